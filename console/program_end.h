@@ -1,0 +1,19 @@
+// How the program ends. endProgram, Ctrl-Break, the error report and the
+// hand-over throw ProgramEnd; main catches it after every resource has been
+// released (terminal restored, files flushed, sound stopped), then exits or
+// execs.
+#pragma once
+
+#include <string>
+
+namespace zonedial {
+
+struct ProgramEnd {
+  enum class Reason { normal, breakKey, errorReport, handOver };
+  Reason reason = Reason::normal;
+  int exitStatus = 0;
+  std::string stderrCopy;  // written to standard error once the terminal is restored
+  std::string program;     // the host path to exec for handOver
+};
+
+}  // namespace zonedial
