@@ -1,0 +1,180 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/errors.h"
+#include "platform/files/memory_file_system.h"
+
+namespace zonedial {
+namespace {
+
+using platform::Key;
+
+// A front-end in which time does not pass and keys come from a script.
+class ScriptedFrontend : public platform::Frontend {
+ public:
+  class SilentTones : public platform::ToneDevice {
+   public:
+    void play(const platform::Tone& tone) override { played.push_back(tone); }
+    int queuedEntries() const override { return 0; }
+    std::chrono::nanoseconds untilNextEnds() const override { return {}; }
+    void stop() override { ++stops; }
+    void beep() override { ++beeps; }
+    std::vector<platform::Tone> played;
+    int stops = 0;
+    int beeps = 0;
+  };
+
+  explicit ScriptedFrontend(std::string typed = {}) { type(typed); }
+  void type(std::string_view typed) {
+    for (char c : typed) {
+      script.push_back(Key::character(c == '\n' ? 13 : static_cast<uint8_t>(c)));
+    }
+  }
+  void present(const platform::VideoMemory&, platform::ScreenCue cue) override {
+    cues.push_back(cue.event);
+  }
+  platform::WaitResult wait(platform::KeyQueue& keys, std::optional<platform::Clock::time_point>,
+                            int) override {
+    if (script.empty()) return {.inputEnded = true};
+    keys.push_back(script.front());
+    script.erase(script.begin());
+    return {};
+  }
+  bool realTime() const override { return false; }
+  bool interactive() const override { return false; }
+  platform::ToneDevice& toneDevice() override { return tones; }
+
+  std::vector<Key> script;
+  std::vector<platform::ScreenEvent> cues;
+  SilentTones tones;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 1; c <= platform::kColumns; ++c) {
+      s += static_cast<char>(console.screen().cell(r, c).character);
+    }
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  ProgramEnd endOf(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+
+  ScriptedFrontend frontend;
+  platform::MemoryFileSystem files;
+  Console console{frontend, files, ConsoleSettings{}};
+};
+
+TEST_F(ConsoleTest, NumberPromptAsksAgainUntilTheEntryParses) {
+  frontend.type("12a\n99999999999999999999999999999999999999999\n555\n");
+  EXPECT_EQ(console.promptNumber("", true), 555.0f);
+  const char* expected[] = {"? 12a", "", "Redo from start", "? 999999999999999999999999999999999999"
+                            "99999",
+                            "", "Overflow", "Redo from start", "? 555"};
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << "row " << r;
+}
+
+TEST_F(ConsoleTest, TextPromptRefusesACommaButTakesItQuoted) {
+  frontend.type("a,b\n\"a,b\"\n");
+  EXPECT_EQ(console.promptText("Name", false), "a,b");
+  EXPECT_EQ(row(3), "Redo from start");
+  EXPECT_EQ(row(4), "Name\"a,b\"");
+}
+
+TEST_F(ConsoleTest, EndOfInputAtAPromptEndsAsBreak) {
+  frontend.type("12");
+  auto end = endOf([&] { console.promptNumber("", true); });
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::breakKey);
+  EXPECT_EQ(end.exitStatus, 0);
+  EXPECT_EQ(row(1), "? 12*Break*");
+  EXPECT_EQ(frontend.cues.back(), platform::ScreenEvent::end);
+}
+
+TEST_F(ConsoleTest, PollKeyGivesExtendedKeysAsZeroAndScanCode) {
+  frontend.script = {Key::extended(platform::scan::kUp), Key::character('x')};
+  EXPECT_EQ(console.pollKey(), std::string("\0H", 2));
+  EXPECT_EQ(console.pollKey(), "x");
+  EXPECT_EQ(frontend.cues.front(), platform::ScreenEvent::key);
+}
+
+class TrapTest : public ConsoleTest {
+ protected:
+  static constexpr std::string_view kRecords[] = {" ,1"};
+  void SetUp() override { console.setDataRecords(kRecords); }
+};
+
+TEST_F(TrapTest, ResumeRunsTheFailedCallAgain) {
+  int handled = 0;
+  console.setErrorTrap([&] {
+    ++handled;
+    EXPECT_EQ(console.errorCode(), error::kFileNotFound);
+    files.addFile("LATE.TXT", "\"hello\"\r\n");
+    console.resumeAfterError();
+  });
+  console.openFile("LATE.TXT", 1, FileMode::input);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(console.readItem(1), "hello");
+  EXPECT_EQ(console.errorCode(), 0);
+}
+
+TEST_F(TrapTest, ARetryFailingAgainWithTheSameNumberEndsWithTheReport) {
+  int handled = 0;
+  console.setErrorTrap([&] {
+    ++handled;
+    console.resumeAfterError();
+  });
+  EXPECT_EQ(console.readDataNumber(), 0.0f);
+  EXPECT_EQ(console.readDataNumber(), 1.0f);
+  auto end = endOf([&] { console.readDataNumber(); });
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::errorReport);
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(end.stderrCopy.rfind("Out of DATA in line ", 0), 0u) << end.stderrCopy;
+  EXPECT_NE(end.stderrCopy.find(" of module ZDIAL20  at address "), std::string::npos);
+}
+
+TEST_F(TrapTest, FileNotFoundIsRetriedAfterEveryHandling) {
+  int handled = 0;
+  console.setErrorTrap([&] {
+    if (++handled == 3) files.addFile("X", "1");
+    console.resumeAfterError();
+  });
+  console.openFile("X", 1, FileMode::input);
+  EXPECT_EQ(handled, 3);
+}
+
+TEST_F(TrapTest, AFailureWhileHandlingEndsWithTheReport) {
+  console.setErrorTrap([&] { console.openFile("ALSO.MISSING", 1, FileMode::input); });
+  auto end = endOf([&] { console.openFile("MISSING", 1, FileMode::input); });
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::errorReport);
+  EXPECT_EQ(end.stderrCopy.rfind("File not found in line ", 0), 0u);
+}
+
+TEST_F(TrapTest, WithoutAHandlerTheReportIsWrittenOnTheScreen) {
+  auto end = endOf([&] { console.openFile("", 1, FileMode::output); });
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::errorReport);
+  EXPECT_EQ(row(2).rfind("Bad file name or number in line ", 0), 0u) << row(2);
+}
+
+TEST_F(ConsoleTest, EndProgramStopsTheMusic) {
+  console.playMusic("mb T180 o2 L8 GGG");
+  EXPECT_EQ(frontend.tones.played.size(), 3u);
+  auto end = endOf([&] { console.endProgram(); });
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::normal);
+  EXPECT_EQ(frontend.tones.stops, 1);
+}
+
+}  // namespace
+}  // namespace zonedial

@@ -1,0 +1,97 @@
+#include "console/text_screen.h"
+
+#include <algorithm>
+
+#include "platform/raster/raster.h"
+
+namespace zonedial {
+
+using platform::kColumns;
+using platform::kRows;
+
+namespace {
+constexpr int kLastScrollingRow = 24;
+}
+
+void TextScreen::setColors(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void TextScreen::blankCell(platform::Cell& cell) const {
+  cell = platform::Cell{' ', static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_),
+                        false};
+}
+
+void TextScreen::clear() {
+  for (auto& cell : vm_.cells) blankCell(cell);
+  if (vm_.mode == 8) vm_.pixels.fill(0);
+  vm_.cursorRow = 1;
+  vm_.cursorColumn = 1;
+}
+
+void TextScreen::moveCursor(int row, int column) {
+  vm_.cursorRow = std::clamp(row, 1, kRows);
+  vm_.cursorColumn = std::clamp(column, 1, kColumns + 1);
+}
+
+void TextScreen::setCell(int row, int column, uint8_t character) {
+  auto& cell = vm_.cell(row, column);
+  cell = platform::Cell{character, static_cast<uint8_t>(foreground_),
+                        static_cast<uint8_t>(background_), true};
+  if (vm_.mode == 8) platform::drawGlyph8x8(vm_, row, column, character, foreground_);
+}
+
+void TextScreen::putCharacter(uint8_t character) {
+  if (vm_.cursorColumn > kColumns) {
+    vm_.cursorColumn = 1;
+    nextRow();
+  }
+  setCell(vm_.cursorRow, vm_.cursorColumn, character);
+  ++vm_.cursorColumn;
+}
+
+void TextScreen::write(std::string_view text) {
+  for (char c : text) putCharacter(static_cast<uint8_t>(c));
+}
+
+void TextScreen::lineEnd() {
+  vm_.cursorColumn = 1;
+  nextRow();
+}
+
+void TextScreen::breakBefore(std::size_t length) {
+  const auto room = static_cast<std::size_t>(kColumns + 1 - vm_.cursorColumn);
+  if (length > room && vm_.cursorColumn != 1) lineEnd();
+}
+
+void TextScreen::nextRow() {
+  if (vm_.cursorRow >= kLastScrollingRow) {
+    scrollUp();
+    vm_.cursorRow = kLastScrollingRow;
+  } else {
+    ++vm_.cursorRow;
+  }
+}
+
+void TextScreen::scrollUp() {
+  auto first = vm_.cells.begin();
+  std::copy(first + kColumns, first + kLastScrollingRow * kColumns, first);
+  for (int column = 1; column <= kColumns; ++column) {
+    blankCell(vm_.cell(kLastScrollingRow, column));
+  }
+  if (vm_.mode == 8) platform::scrollPixelsUp(vm_);
+}
+
+void TextScreen::setMode(int mode) {
+  vm_.mode = mode;
+  if (mode == 8) {
+    setColors(15, 0);
+  } else {
+    setColors(7, 0);
+  }
+  vm_.pixels.fill(0);
+  clear();
+}
+
+}  // namespace zonedial

@@ -1,0 +1,186 @@
+#include "console/text_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/line_editor.h"
+
+namespace zonedial {
+namespace {
+
+using platform::Key;
+
+class TextScreenTest : public ::testing::Test {
+ protected:
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 1; c <= platform::kColumns; ++c) s += static_cast<char>(vm.cell(r, c).character);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  std::pair<int, int> cursor() const { return {vm.cursorRow, vm.cursorColumn}; }
+  void printLine(std::string_view text) {
+    screen.breakBefore(text.size());
+    screen.write(text);
+    screen.lineEnd();
+  }
+
+  platform::VideoMemory vm;
+  TextScreen screen{vm};
+};
+
+TEST_F(TextScreenTest, WrapAndLineEndRules) {
+  struct Case {
+    std::size_t length;
+    int startColumn;
+    std::pair<int, int> cursorAfterLine;
+  };
+  // 80 characters with a line end use one row; 126 fill a row and 46 cells of the next; a
+  // text that does not fit in the rest of the row starts on a new row.
+  const Case cases[] = {{80, 1, {2, 1}}, {126, 1, {3, 1}}, {10, 75, {3, 1}}, {5, 75, {2, 1}}};
+  for (const auto& c : cases) {
+    screen.clear();
+    screen.moveCursor(1, c.startColumn);
+    printLine(std::string(c.length, 'x'));
+    EXPECT_EQ(cursor(), c.cursorAfterLine) << c.length << " from " << c.startColumn;
+  }
+  screen.clear();
+  printLine(std::string(126, 'y'));
+  EXPECT_EQ(row(1), std::string(80, 'y'));
+  EXPECT_EQ(row(2), std::string(46, 'y'));
+}
+
+TEST_F(TextScreenTest, RowsOneToTwentyFourScrollRowTwentyFiveStays) {
+  screen.moveCursor(25, 1);
+  screen.write("bottom");
+  screen.moveCursor(1, 1);
+  for (int i = 1; i <= 24; ++i) printLine("line " + std::to_string(i));
+  EXPECT_EQ(cursor(), (std::pair{24, 1}));
+  EXPECT_EQ(row(1), "line 2");
+  EXPECT_EQ(row(23), "line 24");
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(row(25), "bottom");
+  // A line end from row 25 also scrolls rows 1-24 and lands on row 24.
+  screen.moveCursor(25, 7);
+  screen.lineEnd();
+  EXPECT_EQ(cursor(), (std::pair{24, 1}));
+  EXPECT_EQ(row(25), "bottom");
+}
+
+TEST_F(TextScreenTest, ClearAndScrollUseTheColoursInForce) {
+  screen.setColors(13, 8);
+  screen.clear();
+  EXPECT_EQ(vm.cell(25, 80).foreground, 13);
+  EXPECT_EQ(vm.cell(25, 80).background, 8);
+  screen.setColors(4, 1);
+  screen.moveCursor(24, 1);
+  screen.lineEnd();
+  EXPECT_EQ(vm.cell(24, 1).background, 1);
+  EXPECT_EQ(vm.cell(23, 1).background, 8);
+}
+
+TEST_F(TextScreenTest, ModeSwitchClearsAndResetsColours) {
+  screen.setColors(3, 8);
+  screen.setMode(8);
+  EXPECT_EQ(screen.foreground(), 15);
+  EXPECT_EQ(screen.background(), 0);
+  screen.write("A");
+  int lit = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) lit += vm.pixel(x, y) == 15;
+  EXPECT_GT(lit, 8) << "the glyph is drawn in the foreground colour";
+  EXPECT_TRUE(vm.cell(1, 1).text);
+  screen.setMode(0);
+  EXPECT_EQ(screen.foreground(), 7);
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(cursor(), (std::pair{1, 1}));
+}
+
+class LineEditorTest : public TextScreenTest {
+ protected:
+  std::string type(std::initializer_list<Key> keys, LineEditor::Outcome* last = nullptr) {
+    LineEditor editor(screen);
+    LineEditor::Outcome outcome = LineEditor::Outcome::editing;
+    for (Key k : keys) outcome = editor.feed(k);
+    if (last) *last = outcome;
+    return editor.text();
+  }
+  static Key ch(char c) { return Key::character(static_cast<uint8_t>(c)); }
+  static Key ext(uint8_t scan) { return Key::extended(scan); }
+};
+
+TEST_F(LineEditorTest, EditingKeys) {
+  namespace s = platform::scan;
+  struct Case {
+    const char* name;
+    std::initializer_list<Key> keys;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", {ch('1'), ch('2'), ch('3')}, "123"},
+      {"backspace", {ch('1'), ch('2'), Key::character(8), ch('3')}, "13"},
+      {"overwrite at start", {ch('a'), ch('b'), ch('c'), ext(s::kHome), ch('X')}, "Xbc"},
+      {"insert toggled", {ch('a'), ch('c'), ext(s::kLeft), ext(s::kInsert), ch('b')}, "abc"},
+      {"delete", {ch('a'), ch('b'), ch('c'), ext(s::kHome), ext(s::kDelete)}, "bc"},
+      {"end then type", {ch('a'), ext(s::kHome), ext(s::kEnd), ch('b')}, "ab"},
+      {"escape erases", {ch('a'), ch('b'), Key::character(27), ch('c')}, "c"},
+      {"right stops at end", {ch('a'), ext(s::kRight), ext(s::kRight), ch('b')}, "ab"},
+      {"backspace at start", {Key::character(8), ch('a')}, "a"},
+  };
+  for (const auto& c : cases) {
+    screen.clear();
+    EXPECT_EQ(type(c.keys), c.text) << c.name;
+    EXPECT_EQ(row(1), c.text) << c.name;
+  }
+}
+
+TEST_F(LineEditorTest, EnterAndBreak) {
+  LineEditor::Outcome outcome{};
+  type({ch('5'), Key::character(13)}, &outcome);
+  EXPECT_EQ(outcome, LineEditor::Outcome::entered);
+  type({ch('5'), Key::character(3)}, &outcome);
+  EXPECT_EQ(outcome, LineEditor::Outcome::breakRequested);
+  type({Key::ctrlBreak()}, &outcome);
+  EXPECT_EQ(outcome, LineEditor::Outcome::breakRequested);
+}
+
+TEST_F(LineEditorTest, HoldsAtMost255AndBeeps) {
+  LineEditor editor(screen);
+  for (int i = 0; i < 255; ++i) editor.feed(ch('x'));
+  EXPECT_FALSE(editor.takeBeep());
+  editor.feed(ch('y'));
+  EXPECT_TRUE(editor.takeBeep());
+  EXPECT_EQ(editor.text(), std::string(255, 'x'));
+  // Overwriting inside a full entry still works.
+  editor.feed(ext(platform::scan::kHome));
+  editor.feed(ch('z'));
+  EXPECT_FALSE(editor.takeBeep());
+  EXPECT_EQ(editor.text()[0], 'z');
+}
+
+TEST_F(LineEditorTest, LongEntryOnTheLastRowScrollsTheScreen) {
+  screen.moveCursor(1, 1);
+  screen.write("top");
+  screen.moveCursor(24, 71);
+  type({});
+  LineEditor editor(screen);
+  for (int i = 0; i < 20; ++i) editor.feed(ch('q'));
+  EXPECT_EQ(row(23), std::string(70, ' ') + std::string(10, 'q'));
+  EXPECT_EQ(row(24), std::string(10, 'q'));
+  EXPECT_EQ(cursor(), (std::pair{24, 11}));
+  EXPECT_EQ(row(1), "");
+}
+
+TEST_F(LineEditorTest, EntryEndingInColumn80LeavesCursorInColumn81) {
+  screen.moveCursor(3, 79);
+  LineEditor editor(screen);
+  editor.feed(ch('a'));
+  editor.feed(ch('b'));
+  EXPECT_EQ(cursor(), (std::pair{3, 81}));
+  editor.feed(Key::character(13));
+  screen.lineEnd();
+  EXPECT_EQ(cursor(), (std::pair{4, 1}));
+}
+
+}  // namespace
+}  // namespace zonedial
