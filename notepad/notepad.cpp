@@ -1,0 +1,189 @@
+#include "notepad/notepad.h"
+
+#include <string_view>
+
+namespace zonedial {
+
+namespace {
+
+// The notepad's texts, code page 437.
+constexpr std::string_view kMenuHeading = "                             Main Menu";
+constexpr std::string_view kMenuRow1 = "             1) Write a Message        2) Read a Message";
+constexpr std::string_view kMenuRow2 = "             3) Shell to DOS           4) Quit";
+constexpr std::string_view kMenuRow3 = "             5) Add to a Message";
+constexpr std::string_view kChoicePrompt = "Press the number of your choice: ";
+constexpr std::string_view kSavePrompt = "Enter filename to be saved under (8 character maximum): ";
+constexpr std::string_view kWriteHint1 = "Press ENTER at the end of each line.";
+constexpr std::string_view kWriteHint2 =
+    "Type END in capital letters at the beginning of a new line to end.";
+constexpr std::string_view kLinePrompt = "> ";
+constexpr std::string_view kEndOfMessage = "END";
+constexpr std::string_view kReadPrompt = "Enter filename to read, or ? for a list: ";
+constexpr std::string_view kAddPrompt = "Enter filename to add to, or ? for a list: ";
+constexpr std::string_view kListRequest = "?";
+constexpr std::string_view kListCommand = "dir/w/p";
+constexpr std::string_view kContinuePrompt = "Press ENTER to continue...";
+constexpr std::string_view kAddOnPrompt = "Press ENTER to add...";
+constexpr std::string_view kPauseLine = "[PAUSE\xC4\xC4Press ENTER]";
+constexpr std::string_view kShellHint = "Type EXIT to return";
+
+constexpr int kFile = 1;
+constexpr int kPauseEvery = 20;
+constexpr int kLastPauseSlot = 101;  // no pause after the 100th item
+
+enum Choice : int16_t { kWrite = 1, kRead = 2, kShell = 3, kQuit = 4, kAdd = 5 };
+
+// Puts a text into a LineStore slot, growing the store as needed: it has no limit.
+const std::string& store(Program& program, int slot, std::string text) {
+  auto& lines = program.LineStore;
+  const auto index = static_cast<std::size_t>(slot - 1);
+  if (lines.size() <= index) lines.resize(index + 1);
+  lines[index] = std::move(text);
+  return lines[index];
+}
+
+void waitForKey(Console& console) {
+  while (console.pollKey().empty()) {
+  }
+}
+
+void showMenu(Console& console) {
+  console.clearScreen();
+  console.printLine(kMenuHeading);
+  console.printLine("");
+  console.printLine("");
+  console.printLine(kMenuRow1);
+  console.printLine("");
+  console.printLine(kMenuRow2);
+  console.printLine("");
+  console.printLine(kMenuRow3);
+  console.printLine("");
+  console.printLine("");
+}
+
+int16_t askChoice(Console& console) {
+  int16_t choice = 0;
+  do {
+    choice = console.promptInteger(kChoicePrompt, false);
+  } while (choice < kWrite || choice > kAdd);
+  return choice;
+}
+
+void writeMessage(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  console.clearScreen();
+  run.fileName = console.promptText(kSavePrompt, false);
+  console.clearScreen();
+  console.printLine(kWriteHint1);
+  console.printLine(kWriteHint2);
+  run.slot = 1;
+  console.openFile(run.fileName, kFile, FileMode::output);
+  takeMessageLines(program, run);
+}
+
+// The "?" answer at a file-name prompt: the wide directory listing.
+void listDirectory(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  console.clearScreen();
+  console.runShell(kListCommand);
+  console.printLine("");
+  run.continueAnswer = console.promptText(kContinuePrompt, false);
+}
+
+// Asks for a file name until it is not "?"; false when it is empty.
+bool askFileName(Program& program, NotepadRun& run, std::string_view prompt) {
+  auto& console = program.console;
+  for (;;) {
+    console.clearScreen();
+    run.fileName = console.promptText(prompt, false);
+    if (run.fileName.empty()) return false;
+    if (run.fileName != kListRequest) return true;
+    listDirectory(program, run);
+  }
+}
+
+void readMessage(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  if (!askFileName(program, run, kReadPrompt)) return;
+  showMessageFile(program, run);
+  console.printLine("");
+  console.printLine("");
+  run.continueAnswer = console.promptText(kContinuePrompt, false);
+  console.clearScreen();
+  console.closeFile(kFile);
+}
+
+void addToMessage(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  if (!askFileName(program, run, kAddPrompt)) return;
+  showMessageFile(program, run);
+  console.printLine("");
+  console.printLine("");
+  run.continueAnswer = console.promptText(kAddOnPrompt, false);
+  console.closeFile(kFile);
+  console.openFile(run.fileName, kFile, FileMode::append);
+  takeMessageLines(program, run);
+}
+
+void shellOut(Console& console) {
+  console.clearScreen();
+  console.printLine(kShellHint);
+  console.runShell("");
+}
+
+}  // namespace
+
+void takeMessageLines(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  for (;;) {
+    // A copy: the store may grow (and move its texts) while a failed write is handled.
+    const std::string line = store(program, run.slot, console.promptLine(kLinePrompt));
+    if (line == kEndOfMessage) break;
+    console.writeLine(kFile, line);
+    ++run.slot;
+  }
+  console.closeFile(kFile);
+}
+
+void showMessageFile(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  console.clearScreen();
+  run.slot = 1;
+  console.openFile(run.fileName, kFile, FileMode::input);
+  while (!console.atEndOfFile(kFile)) {
+    const std::string item = store(program, run.slot, console.readItem(kFile));
+    console.printLine(item);
+    ++run.slot;
+    if (run.slot % kPauseEvery == 1 && run.slot <= kLastPauseSlot) {
+      console.printLine(kPauseLine);
+      waitForKey(console);
+    }
+  }
+}
+
+void runNotepad(Program& program) {
+  NotepadRun run;
+  for (;;) {
+    showMenu(program.console);
+    run.choice = askChoice(program.console);
+    switch (run.choice) {
+      case kWrite:
+        writeMessage(program, run);
+        break;
+      case kRead:
+        readMessage(program, run);
+        break;
+      case kShell:
+        shellOut(program.console);
+        break;
+      case kAdd:
+        addToMessage(program, run);
+        break;
+      case kQuit:
+      default:
+        return;
+    }
+  }
+}
+
+}  // namespace zonedial
