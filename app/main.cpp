@@ -1,0 +1,109 @@
+// zonedial: the prefix checker. Chooses the front-end, builds the console
+// over it, runs the program, and ends the process the way the program ended:
+// with its exit status, or by handing the process over to another program.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "app/prompt_loop.h"
+#include "app/session_options.h"
+#include "console/console.h"
+#include "platform/files/file_system.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/sound/make_tone_device.h"
+
+namespace {
+
+using zonedial::Interface;
+using zonedial::ProgramEnd;
+
+constexpr std::string_view kUsage =
+    "Usage: zonedial [--interface terminal|headless] [--help] [--version]\n"
+    "Is a call to this dialing prefix local from your home area? Reads\n"
+    "Graphics.zd2 and config.zd2 from the current directory.\n";
+
+const char* environment(const char* name) {
+  return std::getenv(name);
+}
+
+std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
+                                                           zonedial::platform::ToneDevice& tone) {
+  switch (interface) {
+    case Interface::terminal:  // the terminal front-end is not built yet: headless serves
+    case Interface::headless:
+      return std::make_unique<zonedial::platform::HeadlessFrontend>(
+          zonedial::platform::headlessOptionsFromEnvironment(), tone);
+  }
+  return nullptr;
+}
+
+// Runs the program to its end. Everything it holds (front-end, console,
+// files, sound) is released before this returns, so the caller may write to
+// the restored terminal or exec another program.
+ProgramEnd runSession(Interface interface) {
+  const bool realTime = interface != Interface::headless;
+  auto tone = zonedial::platform::makeToneDevice(realTime);
+  auto frontend = makeFrontend(interface, *tone);
+  zonedial::platform::PosixFileSystem files;
+  zonedial::Console console(*frontend, files,
+                            zonedial::consoleSettings(environment, zonedial::selfExecutable()));
+  zonedial::Program program(console);
+  try {
+    zonedial::runZonedial(program);
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+}
+
+[[noreturn]] void handOver(const std::string& path) {
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  ::execv(path.c_str(), argv);
+  const std::string report = zonedial::execFailureReport(errno);
+  std::fputs(report.c_str(), stderr);
+  std::exit(255);
+}
+
+int finishProcess(const ProgramEnd& end) {
+  if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
+  if (end.reason == ProgramEnd::Reason::handOver) {
+    std::fflush(nullptr);
+    handOver(end.program);
+  }
+  return end.exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const zonedial::CommandLine line = zonedial::parseCommandLine(argc, argv);
+  switch (line.action) {
+    case zonedial::CommandLine::Action::help:
+      std::fputs(kUsage.data(), stdout);
+      return 0;
+    case zonedial::CommandLine::Action::version:
+      std::puts("zonedial 2.0.0");
+      return 0;
+    case zonedial::CommandLine::Action::refuse:
+      std::fprintf(stderr, "zonedial: %s\n%s", line.complaint.c_str(), kUsage.data());
+      return 2;
+    case zonedial::CommandLine::Action::run:
+      break;
+  }
+  const Interface interface = zonedial::chooseInterface(
+      line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1));
+  try {
+    return finishProcess(runSession(interface));
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "zonedial: %s\n", failure.what());
+    return 70;
+  }
+}

@@ -1,0 +1,104 @@
+#include "app/session_options.h"
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace zonedial {
+
+namespace {
+
+constexpr long kDefaultCountMicroseconds = 500;
+
+std::optional<Interface> interfaceNamed(std::string_view name) {
+  if (name == "terminal") return Interface::terminal;
+  if (name == "headless") return Interface::headless;
+  return std::nullopt;
+}
+
+CommandLine refuse(std::string complaint) {
+  return {CommandLine::Action::refuse, std::nullopt, std::move(complaint)};
+}
+
+long countMicroseconds(const char* text) {
+  if (text == nullptr) return kDefaultCountMicroseconds;
+  const std::string_view value(text);
+  long count = 0;
+  const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), count);
+  if (status != std::errc{} || end != value.data() + value.size() || count < 0) {
+    return kDefaultCountMicroseconds;
+  }
+  return count;
+}
+
+const char* nonEmpty(const char* text) {
+  return text != nullptr && *text != '\0' ? text : nullptr;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help") return {CommandLine::Action::help, std::nullopt, {}};
+    if (arg == "--version") return {CommandLine::Action::version, std::nullopt, {}};
+    std::string_view name;
+    if (arg == "--interface") {
+      if (i + 1 >= argc) return refuse("--interface needs terminal or headless");
+      name = argv[++i];
+    } else if (arg.starts_with("--interface=")) {
+      name = arg.substr(12);
+    } else {
+      return refuse("unknown argument '" + std::string(arg) + "'");
+    }
+    line.interface = interfaceNamed(name);
+    if (!line.interface) return refuse("unknown interface '" + std::string(name) + "'");
+  }
+  return line;
+}
+
+Interface chooseInterface(std::optional<Interface> option, const char* environmentValue,
+                          bool onTerminals) {
+  if (option) return *option;
+  if (environmentValue != nullptr) {
+    if (auto named = interfaceNamed(environmentValue)) return *named;
+  }
+  return onTerminals ? Interface::terminal : Interface::headless;
+}
+
+ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable) {
+  ConsoleSettings settings;
+  settings.countMicroseconds = countMicroseconds(lookup("ZONEDIAL_COUNT_US"));
+  const char* interpreter = nonEmpty(lookup("COMSPEC"));
+  if (interpreter == nullptr) interpreter = nonEmpty(lookup("SHELL"));
+  settings.interpreter = interpreter != nullptr ? interpreter : "/bin/sh";
+  if (!executable.empty()) {
+    settings.setupProgram =
+        (std::filesystem::path(executable).parent_path() / "zonedial-setup").string();
+  }
+  return settings;
+}
+
+std::string selfExecutable() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string{} : path.string();
+}
+
+std::string execFailureReport(int err) {
+  switch (err) {
+    case ENOMEM:
+    case E2BIG:
+      return "\nrun-time error R6005\n- not enough memory on exec\n";
+    case ENOEXEC:
+    case EACCES:
+    case ELIBBAD:
+      return "\nrun-time error R6006\n- bad format on exec\n";
+    default:
+      return "\nrun-time error R6007\n- bad environment on exec\n";
+  }
+}
+
+}  // namespace zonedial

@@ -1,0 +1,44 @@
+// How one run of zonedial is set up: its command line, the choice of
+// front-end, the console's settings from the environment, and the report of
+// a failed hand-over. Pure: the environment comes in as a lookup function.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace zonedial {
+
+enum class Interface { terminal, headless };
+
+struct CommandLine {
+  enum class Action { run, help, version, refuse };
+  Action action = Action::run;
+  std::optional<Interface> interface;  // from --interface
+  std::string complaint;               // for refuse
+};
+
+// Takes only --interface terminal|headless (or --interface=...), --help and --version.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The option wins, then ZONEDIAL_INTERFACE when it names an interface; by
+// default the terminal when standard input and output are both terminals.
+Interface chooseInterface(std::optional<Interface> option, const char* environmentValue,
+                          bool onTerminals);
+
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// ZONEDIAL_COUNT_US (default 500), the interpreter ($COMSPEC, else $SHELL,
+// else /bin/sh) and zonedial-setup in the directory of `executable`.
+ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable);
+
+// The running program's own path (empty when it cannot be told).
+std::string selfExecutable();
+
+// The loader's two lines, between line ends, for an exec that failed with `err`.
+std::string execFailureReport(int err);
+
+}  // namespace zonedial

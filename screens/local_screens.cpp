@@ -1,0 +1,99 @@
+#include "screens/local_screens.h"
+
+#include <array>
+#include <string_view>
+
+#include "screens/block_text.h"
+
+namespace zonedial {
+
+namespace {
+
+// Two parts that each start with background play, so the screen is drawn
+// while the tune sounds.
+constexpr std::string_view kLocalTune =
+    "mb T180 o2 P2 P8 L8 GGG L2 E-"
+    "mb P24 P8 L8 FFF L2 D";
+
+// Rows A, A, B, C, D, E: "LOCAL" from column 22; patterns as in blockText.
+constexpr std::array<std::string_view, 6> kLocalRows = {
+    "                     |                            |      ",
+    "                     |                            |      ",
+    "                     |       _____  _____   ___   |      ",
+    "                     |       #   #  #      #   #  |      ",
+    "                     |       #   #  #      #^^^#  |      ",
+    "                     ^^^^^^  ^^^^^  ^^^^^  ^   ^  ^^^^^^ ",
+};
+
+constexpr std::string_view kIsInGraphics = " is in ";
+constexpr std::string_view kIsInText = "is in ";
+
+// One step of the drawing: a drawLine of the given shape, or a circle with
+// its centre at (x1, y1) and radius x2.
+struct Step {
+  int x1, y1, x2, y2, colour, shape;
+};
+
+constexpr int kLine = 0, kBox = 1, kFilledBox = 2, kCircle = -1;
+
+// The panel with its frames, LOCAL, and the bar with its fan, in drawing order.
+constexpr std::array<Step, 20> kDrawing = {{
+    {0, 0, 620, 199, 3, kFilledBox}, {0, 0, 620, 199, 1, kBox},
+    {0, 0, 620, 20, 1, kBox},        {185, 45, 185, 90, 4, kLine},
+    {185, 90, 230, 90, 4, kLine},    {250, 80, 25, 0, 4, kCircle},
+    {290, 70, 290, 90, 4, kLine},    {290, 70, 323, 70, 4, kLine},
+    {290, 90, 323, 90, 4, kLine},    {330, 90, 330, 70, 4, kLine},
+    {330, 70, 360, 70, 4, kLine},    {330, 80, 360, 80, 4, kLine},
+    {360, 70, 360, 90, 4, kLine},    {370, 45, 370, 90, 4, kLine},
+    {370, 90, 415, 90, 4, kLine},    {180, 100, 420, 100, 5, kLine},
+    {180, 100, 1, 199, 5, kLine},    {420, 100, 640, 210, 5, kLine},
+    {420, 100, 280, 240, 10, kLine}, {180, 100, 320, 240, 10, kLine},
+}};
+
+void draw(Console& console, const Step& step) {
+  if (step.shape == kCircle) {
+    console.drawCircle(step.x1, step.y1, static_cast<float>(step.x2), step.colour);
+  } else {
+    console.drawLine(step.x1, step.y1, step.x2, step.y2, step.colour, step.shape);
+  }
+}
+
+}  // namespace
+
+Entry showLocal(Program& program) {
+  if (program.GraphicsLevel == 1) return showLocalText(program);
+  return showLocalGraphics(program);
+}
+
+Entry showLocalGraphics(Program& program) {
+  Console& console = program.console;
+  console.setScreenMode(8);
+  console.playMusic(kLocalTune);
+  for (const Step& step : kDrawing) draw(console, step);
+  console.moveCursor(2, 2);
+  console.printNumber(program.prefix);
+  console.printInline(kIsInGraphics);
+  console.printLine(program.cityName);
+  console.pauseCount(10000);
+  console.setScreenMode(0);
+  console.setColors(15);
+  return Entry::askPrefix;
+}
+
+Entry showLocalText(Program& program) {
+  Console& console = program.console;
+  console.playMusic(kLocalTune);
+  console.clearScreen();
+  console.printLine("");
+  for (std::string_view row : kLocalRows) console.printLine(blockText(row));
+  console.printLine("");
+  console.moveCursor(1, 1);
+  console.printNumber(program.prefix);
+  console.printInline(kIsInText);
+  console.printLine(program.cityName);
+  console.moveCursor(8, 1);
+  console.pauseCount(2000);
+  return Entry::askPrefix;
+}
+
+}  // namespace zonedial
