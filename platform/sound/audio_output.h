@@ -40,10 +40,9 @@ class ClockOnlyOutput final : public AudioOutput {
   std::uint64_t queuedSinceStart_ = 0;
 };
 
-// The default SDL audio device or, when it will not open, SDL's "dummy"
-// driver, which keeps the device's time without sound. Nullptr when neither
-// opens. Nothing is written on standard error meanwhile: the sound libraries'
-// complaints about a missing sound card would land on the user's screen.
+// The default SDL audio device; nullptr when none opens (the caller keeps
+// time with ClockOnlyOutput instead). Nothing is written on standard error meanwhile: the sound
+// libraries' complaints about a missing sound card would land on the user's screen.
 std::unique_ptr<AudioOutput> openSdlOutput(int sampleRate);
 
 }  // namespace zonedial::platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/sound/audio_output.h"
 
@@ -67,8 +68,6 @@ class SilencedStderr {
   int saved_ = -1;
 };
 
-enum class AudioInit { none, subsystem, driver };
-
 class SdlOutput final : public AudioOutput {
  public:
   SdlOutput() = default;
@@ -76,23 +75,19 @@ class SdlOutput final : public AudioOutput {
   SdlOutput& operator=(const SdlOutput&) = delete;
   ~SdlOutput() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
-    quitAudio();
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  // Tries the default driver, then "dummy".
+  // The default driver, unless it is "dummy": that one paces itself by
+  // sleeping a whole number of milliseconds per buffer and drains 3 s of
+  // sound in anything from 2.6 to 3.3 s, so the steady clock keeps better time.
   bool open(int sampleRate) {
     SilencedStderr silenced;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      init_ = AudioInit::subsystem;
-      if (openDevice(sampleRate)) return true;
-      quitAudio();
-    }
-    if (SDL_AudioInit("dummy") == 0) {
-      init_ = AudioInit::driver;
-      if (openDevice(sampleRate)) return true;
-      quitAudio();
-    }
-    return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    initialised_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::string_view(driver) == "dummy") return false;
+    return openDevice(sampleRate);
   }
 
   void queue(std::span<const std::int16_t> samples) override {
@@ -122,14 +117,8 @@ class SdlOutput final : public AudioOutput {
     return true;
   }
 
-  void quitAudio() {
-    if (init_ == AudioInit::subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (init_ == AudioInit::driver) SDL_AudioQuit();
-    init_ = AudioInit::none;
-  }
-
   QuietAlsa alsa_;  // first made, last gone: covers the whole life of the device
-  AudioInit init_ = AudioInit::none;
+  bool initialised_ = false;
   SDL_AudioDeviceID device_ = 0;
 };
 
