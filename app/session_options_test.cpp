@@ -1,0 +1,112 @@
+#include "app/session_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <vector>
+
+namespace zonedial {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "zonedial");
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, Cases) {
+  using A = CommandLine::Action;
+  struct Case {
+    std::vector<const char*> args;
+    A action;
+    std::optional<Interface> interface;
+  };
+  const std::vector<Case> cases = {
+      {{}, A::run, std::nullopt},
+      {{"--interface", "headless"}, A::run, Interface::headless},
+      {{"--interface=terminal"}, A::run, Interface::terminal},
+      {{"--interface", "window"}, A::refuse, std::nullopt},
+      {{"--interface"}, A::refuse, std::nullopt},
+      {{"--help"}, A::help, std::nullopt},
+      {{"--interface", "headless", "--version"}, A::version, std::nullopt},
+      {{"-h"}, A::refuse, std::nullopt},
+      {{"Graphics.zd2"}, A::refuse, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.action, c.action) << (c.args.empty() ? "(none)" : c.args[0]);
+    if (c.action == A::run) {
+      EXPECT_EQ(line.interface, c.interface);
+    }
+    if (c.action == A::refuse) {
+      EXPECT_FALSE(line.complaint.empty());
+    }
+  }
+}
+
+TEST(ChooseInterface, OptionThenEnvironmentThenTerminals) {
+  struct Case {
+    std::optional<Interface> option;
+    const char* environment;
+    bool onTerminals;
+    Interface expected;
+  };
+  const std::vector<Case> cases = {
+      {Interface::headless, "terminal", true, Interface::headless},
+      {std::nullopt, "headless", true, Interface::headless},
+      {std::nullopt, "terminal", false, Interface::terminal},
+      {std::nullopt, "bogus", true, Interface::terminal},
+      {std::nullopt, nullptr, true, Interface::terminal},
+      {std::nullopt, nullptr, false, Interface::headless},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooseInterface(c.option, c.environment, c.onTerminals), c.expected)
+        << (c.environment ? c.environment : "(unset)");
+  }
+}
+
+TEST(ConsoleSettingsFromEnvironment, Cases) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    long count;
+    std::string interpreter;
+  };
+  const std::vector<Case> cases = {
+      {{}, 500, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "0"}}, 0, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "1200"}}, 1200, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "-3"}}, 500, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "12x"}}, 500, "/bin/sh"},
+      {{{"SHELL", "/bin/bash"}}, 500, "/bin/bash"},
+      {{{"SHELL", "/bin/bash"}, {"COMSPEC", "/bin/dash"}}, 500, "/bin/dash"},
+      {{{"SHELL", "/bin/bash"}, {"COMSPEC", ""}}, 500, "/bin/bash"},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&](const char* name) -> const char* {
+      auto it = c.environment.find(name);
+      return it == c.environment.end() ? nullptr : it->second.c_str();
+    };
+    const ConsoleSettings settings = consoleSettings(lookup, "/opt/zd/bin/zonedial");
+    EXPECT_EQ(settings.countMicroseconds, c.count);
+    EXPECT_EQ(settings.interpreter, c.interpreter);
+    EXPECT_EQ(settings.setupProgram, "/opt/zd/bin/zonedial-setup");
+  }
+}
+
+TEST(ExecFailureReport, ErrnoToLoaderMessage) {
+  struct Case {
+    int err;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {ENOMEM, "\nrun-time error R6005\n- not enough memory on exec\n"},
+      {E2BIG, "\nrun-time error R6005\n- not enough memory on exec\n"},
+      {ENOEXEC, "\nrun-time error R6006\n- bad format on exec\n"},
+      {EACCES, "\nrun-time error R6006\n- bad format on exec\n"},
+      {ENOENT, "\nrun-time error R6007\n- bad environment on exec\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(execFailureReport(c.err), c.expected) << c.err;
+}
+
+}  // namespace
+}  // namespace zonedial

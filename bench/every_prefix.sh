@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# One headless session that checks every number from 100 to 999 once, then
+# ends with 0; reports wall time and peak memory (maximum resident set).
+# Usage: bench/every_prefix.sh [path/to/zonedial] [display C|E] [home code]
+set -euo pipefail
+program=${1:-$(dirname "$0")/../build/zonedial}
+program=$(realpath "$program")
+display=${2:-C}
+home=${3:-SA}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '%s\r\n' "$display" > "$work/Graphics.zd2"
+printf '%s\r\n' "$home" > "$work/config.zd2"
+{ seq 100 999; echo 0; } > "$work/keys"
+
+cd "$work"
+start=$(date +%s.%N)
+status=0
+ZONEDIAL_INTERFACE=headless ZONEDIAL_AUDIO=off \
+  /usr/bin/time -f '%M' -o peak "$program" < keys > out 2> err || status=$?
+end=$(date +%s.%N)
+snapshots=$(grep -c '^=== ' out || true)
+local_count=$(grep -c ' is in ' out || true)
+not_local=$(grep -c 'is not in your calling district!' out || true)
+printf 'display %s, home %s: %d snapshots, %d local, %d not local, exit status %d\n' \
+  "$display" "$home" "$snapshots" "$local_count" "$not_local" "$status"
+printf 'wall time %.3f s, peak memory %.1f MB\n' "$(echo "$end - $start" | bc -l)" \
+  "$(echo "$(tail -n1 peak) / 1024" | bc -l)"
+exit "$status"

@@ -1,0 +1,86 @@
+#include "tests/e2e/golden.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace zonedial::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool updating() {
+  const char* value = std::getenv("ZONEDIAL_UPDATE_GOLDEN");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+fs::path goldenPath(const std::string& name) {
+  return fs::path(ZONEDIAL_GOLDEN_DIR) / name;
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void spill(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Where two texts first differ, as line number and the two lines.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string el, al;
+  for (int line = 1;; ++line) {
+    const bool moreE = static_cast<bool>(std::getline(e, el));
+    const bool moreA = static_cast<bool>(std::getline(a, al));
+    if (!moreE && !moreA) return {};
+    if (!moreE || !moreA || el != al) {
+      return "line " + std::to_string(line) + ":\n  golden: " + (moreE ? el : "(end)") +
+             "\n  actual: " + (moreA ? al : "(end)");
+    }
+  }
+}
+
+}  // namespace
+
+std::string formatSnapshot(const Snapshot& s) {
+  std::string text = "=== " + std::to_string(s.number) + " " + s.event +
+                     " mode=" + std::to_string(s.mode) + " cursor=" + std::to_string(s.cursorRow) +
+                     "," + std::to_string(s.cursorColumn) + "\n";
+  for (const auto& row : s.rows) text += row + "\n";
+  if (!s.attrs[0].empty()) {
+    for (const auto& row : s.attrs) text += row + "\n";
+  }
+  return text;
+}
+
+std::string compareWithGolden(const std::string& name, const std::vector<Snapshot>& snapshots) {
+  std::string actual;
+  for (const auto& s : snapshots) actual += formatSnapshot(s);
+  const fs::path path = goldenPath(name + ".txt");
+  if (updating()) {
+    spill(path, actual);
+    return {};
+  }
+  if (!fs::exists(path)) return "no golden file " + path.string();
+  const std::string difference = firstDifference(slurp(path), actual);
+  return difference.empty() ? difference : name + ": " + difference;
+}
+
+std::string compareFileWithGolden(const std::string& name, const fs::path& file) {
+  if (!fs::exists(file)) return "not written: " + file.string();
+  const fs::path path = goldenPath(name);
+  if (updating()) {
+    fs::copy_file(file, path, fs::copy_options::overwrite_existing);
+    return {};
+  }
+  if (!fs::exists(path)) return "no golden file " + path.string();
+  return slurp(path) == slurp(file) ? std::string{} : name + " differs from " + file.string();
+}
+
+}  // namespace zonedial::e2e
