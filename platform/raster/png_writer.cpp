@@ -1,0 +1,103 @@
+#include "platform/raster/png_writer.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace zonedial::platform {
+namespace {
+
+constexpr int kBitDepth = 4;
+constexpr int kIndexedColour = 3;
+constexpr std::size_t kRowBytes = kPixelWidth / 2;  // two 4-bit pixels a byte
+
+void appendBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+// A chunk: length, type, data, and the CRC of type and data.
+void appendChunk(std::string& out, const char (&type)[5], const std::string& data) {
+  appendBigEndian(out, static_cast<uint32_t>(data.size()));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
+  appendBigEndian(out, static_cast<uint32_t>(
+                           crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(typed.size()))));
+}
+
+std::string header() {
+  std::string data;
+  appendBigEndian(data, kPixelWidth);
+  appendBigEndian(data, kPixelHeight);
+  data += static_cast<char>(kBitDepth);
+  data += static_cast<char>(kIndexedColour);
+  data += '\0';  // deflate
+  data += '\0';  // adaptive filtering (each row says "none")
+  data += '\0';  // not interlaced
+  return data;
+}
+
+std::string palette() {
+  std::string data;
+  for (uint32_t rgb : kPalette) {
+    data += static_cast<char>(rgb >> 16);
+    data += static_cast<char>(rgb >> 8);
+    data += static_cast<char>(rgb);
+  }
+  return data;
+}
+
+// Each row: filter byte 0, then the pixels, high nibble first.
+std::string scanlines(const VideoMemory& screen) {
+  std::string raw;
+  raw.reserve(kPixelHeight * (kRowBytes + 1));
+  for (int y = 0; y < kPixelHeight; ++y) {
+    raw += '\0';
+    for (int x = 0; x < kPixelWidth; x += 2) {
+      raw += static_cast<char>(((screen.pixel(x, y) & 15) << 4) | (screen.pixel(x + 1, y) & 15));
+    }
+  }
+  return raw;
+}
+
+std::string deflate(const std::string& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the picture");
+  }
+  packed.resize(size);
+  return packed;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string encodePng(const VideoMemory& screen) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  appendChunk(png, "IHDR", header());
+  appendChunk(png, "PLTE", palette());
+  appendChunk(png, "IDAT", deflate(scanlines(screen)));
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+bool writePng(const VideoMemory& screen, const std::filesystem::path& path) {
+  const std::string png = encodePng(screen);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;
+  // Closing is where a full disk shows, so its result counts.
+  return std::fclose(file.release()) == 0;
+}
+
+}  // namespace zonedial::platform

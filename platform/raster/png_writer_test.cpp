@@ -1,0 +1,85 @@
+#include "platform/raster/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace zonedial::platform {
+namespace {
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// Decodes with libpng, a reader that shares no code with the writer.
+Decoded decode(const std::string& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
+    ADD_FAILURE() << image.message;
+    return {};
+  }
+  image.format = PNG_FORMAT_RGB;
+  Decoded out{static_cast<int>(image.width), static_cast<int>(image.height),
+              std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) == 0) {
+    ADD_FAILURE() << image.message;
+  }
+  png_image_free(&image);
+  return out;
+}
+
+void expectPicture(const Decoded& decoded, const VideoMemory& screen) {
+  ASSERT_EQ(decoded.width, kPixelWidth);
+  ASSERT_EQ(decoded.height, kPixelHeight);
+  for (int y = 0; y < kPixelHeight; ++y) {
+    for (int x = 0; x < kPixelWidth; ++x) {
+      const uint32_t rgb = kPalette[screen.pixel(x, y)];
+      const std::size_t at = 3 * (static_cast<std::size_t>(y) * kPixelWidth + x);
+      const uint32_t got =
+          (decoded.rgb[at] << 16) | (decoded.rgb[at + 1] << 8) | decoded.rgb[at + 2];
+      ASSERT_EQ(got, rgb) << x << "," << y;
+    }
+  }
+}
+
+std::unique_ptr<VideoMemory> pattern() {
+  auto screen = std::make_unique<VideoMemory>();
+  // Every index in both halves of a byte, and odd/even neighbours differing.
+  for (int y = 0; y < kPixelHeight; ++y) {
+    for (int x = 0; x < kPixelWidth; ++x) screen->pixel(x, y) = (x * 7 + y * 3) % 16;
+  }
+  return screen;
+}
+
+TEST(PngWriter, DecodesToThePaletteColoursOfEveryPixel) {
+  const auto screen = pattern();
+  expectPicture(decode(encodePng(*screen)), *screen);
+  const auto black = std::make_unique<VideoMemory>();
+  expectPicture(decode(encodePng(*black)), *black);
+}
+
+TEST(PngWriter, WritesTheFileAndReportsAFailure) {
+  char dir[] = "/tmp/zd_png_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path path = std::filesystem::path(dir) / "1.png";
+  const auto screen = pattern();
+  ASSERT_TRUE(writePng(*screen, path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, encodePng(*screen));
+  expectPicture(decode(bytes), *screen);
+  EXPECT_FALSE(writePng(*screen, std::filesystem::path(dir) / "missing" / "2.png"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zonedial::platform
