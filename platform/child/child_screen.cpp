@@ -1,0 +1,195 @@
+#include "platform/child/child_screen.h"
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/codes/cp437.h"
+
+namespace zonedial::platform {
+
+namespace {
+
+// Our cells travel through the emulator as these characters (plane 15 is
+// private use, so a child has no reason to write them; if it does, it only
+// shows one of our own cells).
+constexpr uint32_t kCellMarkBase = 0xF0000;
+constexpr uint32_t kCellMarkEnd = kCellMarkBase + kRows * kColumns;
+
+// A child that keeps asking for reports it never reads must not grow memory.
+constexpr std::size_t kMaxReplyBytes = 4096;
+
+constexpr uint8_t kBlinkOffset = 16;
+
+// A terminal numbers its colours red before blue; our palette, blue before red.
+constexpr std::array<uint8_t, 16> kPaletteOfAnsi = {0, 4,  2,  6,  1, 5,  3,  7,
+                                                    8, 12, 10, 14, 9, 13, 11, 15};
+
+void appendUtf8(std::string& out, uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+std::string cursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+uint32_t cellMark(int row, int column) {
+  return kCellMarkBase + static_cast<uint32_t>((row - 1) * kColumns + (column - 1));
+}
+
+// Our screen as the emulator's starting content: every cell as its mark,
+// rows 1-24 as the scrolling region, and the cursor where ours stands. A
+// cursor just past column 80 becomes the emulator's pending wrap, made by
+// writing the last cell of the row once more.
+std::string startingContent(const VideoMemory& screen) {
+  std::string out;
+  out.reserve(kRows * (kColumns * 4 + 8) + 32);
+  for (int row = 1; row <= kRows; ++row) {
+    out += cursorTo(row, 1);
+    for (int column = 1; column <= kColumns; ++column) appendUtf8(out, cellMark(row, column));
+  }
+  out += "\x1b[1;" + std::to_string(kRows - 1) + "r";
+  const int row = std::clamp(screen.cursorRow, 1, kRows);
+  const int column = std::clamp(screen.cursorColumn, 1, kColumns + 1);
+  if (column > kColumns) {
+    out += cursorTo(row, kColumns);
+    appendUtf8(out, cellMark(row, kColumns));
+  } else {
+    out += cursorTo(row, column);
+  }
+  return out;
+}
+
+VTermColor rgbOf(uint32_t value) {
+  VTermColor colour;
+  vterm_color_rgb(&colour, static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                  static_cast<uint8_t>(value));
+  return colour;
+}
+
+}  // namespace
+
+uint8_t nearestPaletteIndex(uint8_t red, uint8_t green, uint8_t blue) {
+  uint8_t best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (std::size_t index = 0; index < kPalette.size(); ++index) {
+    const long dr = static_cast<long>((kPalette[index] >> 16) & 0xFF) - red;
+    const long dg = static_cast<long>((kPalette[index] >> 8) & 0xFF) - green;
+    const long db = static_cast<long>(kPalette[index] & 0xFF) - blue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<uint8_t>(index);
+    }
+  }
+  return best;
+}
+
+struct ChildScreen::Emulator {
+  struct Free {
+    void operator()(VTerm* vt) const { vterm_free(vt); }
+  };
+  std::unique_ptr<VTerm, Free> vt;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+
+  // The palette index a cell's colour stands for; defaults become `fallback`.
+  uint8_t paletteIndex(VTermColor colour, bool isDefault, uint8_t fallback) const {
+    if (isDefault) return fallback;
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < kPaletteOfAnsi.size()) {
+      return kPaletteOfAnsi[colour.indexed.idx];
+    }
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+    return nearestPaletteIndex(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+  }
+};
+
+ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
+    : emulator_(std::make_unique<Emulator>()), original_(screen.cells), colours_(colours) {
+  emulator_->vt.reset(vterm_new(kRows, kColumns));
+  VTerm* vt = emulator_->vt.get();
+  vterm_set_utf8(vt, 1);
+  emulator_->screen = vterm_obtain_screen(vt);
+  emulator_->state = vterm_obtain_state(vt);
+  vterm_screen_enable_altscreen(emulator_->screen, 1);
+  vterm_screen_reset(emulator_->screen, 1);
+  for (std::size_t ansi = 0; ansi < kPaletteOfAnsi.size(); ++ansi) {
+    const VTermColor colour = rgbOf(kPalette[kPaletteOfAnsi[ansi]]);
+    vterm_state_set_palette_color(emulator_->state, static_cast<int>(ansi), &colour);
+  }
+  vterm_state_set_bold_highbright(emulator_->state, 1);
+  vterm_output_set_callback(
+      vt,
+      [](const char* bytes, std::size_t length, void* user) {
+        auto& replies = static_cast<ChildScreen*>(user)->replies_;
+        if (replies.size() + length <= kMaxReplyBytes) replies.append(bytes, length);
+      },
+      this);
+  feed(startingContent(screen));
+}
+
+ChildScreen::~ChildScreen() = default;
+
+void ChildScreen::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  vterm_input_write(emulator_->vt.get(), bytes.data(), bytes.size());
+}
+
+Cell ChildScreen::landCell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(emulator_->screen, VTermPos{row - 1, column - 1}, &cell);
+  const uint32_t character = cell.chars[0];
+  if (character >= kCellMarkBase && character < kCellMarkEnd) {
+    return original_[character - kCellMarkBase];
+  }
+  uint8_t foreground =
+      emulator_->paletteIndex(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), colours_.foreground);
+  uint8_t background =
+      emulator_->paletteIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), colours_.background);
+  if (cell.attrs.reverse) {
+    const uint8_t shown = foreground % kBlinkOffset;
+    foreground = background;
+    background = shown;
+  }
+  if (cell.attrs.blink) foreground = foreground % kBlinkOffset + kBlinkOffset;
+  // Blank cells and the right half of a wide character show as spaces.
+  uint8_t code = ' ';
+  if (character != 0 && character != std::numeric_limits<uint32_t>::max()) {
+    code = unicodeToCp437(static_cast<char32_t>(character)).value_or('?');
+  }
+  return Cell{code, foreground, background, true};
+}
+
+void ChildScreen::land(VideoMemory& screen) const {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      screen.cell(row, column) = landCell(row, column);
+    }
+  }
+  VTermPos cursor{};
+  vterm_state_get_cursorpos(emulator_->state, &cursor);
+  screen.cursorRow = std::clamp(cursor.row + 1, 1, kRows);
+  screen.cursorColumn = std::clamp(cursor.col + 1, 1, kColumns);
+}
+
+std::string ChildScreen::takeReplies() {
+  return std::exchange(replies_, {});
+}
+
+}  // namespace zonedial::platform

@@ -1,0 +1,64 @@
+// The screen a child program writes on: a terminal emulator (libvterm) of
+// 80x25 cells whose content starts as a copy of the program's own screen, so
+// the child's output, scrolling and erasing act on what the user already
+// sees, and whose result is laid back onto the program's VideoMemory.
+//
+// Why a copy rather than an empty emulator: the child may scroll or erase at
+// any time, and only an emulator that holds our rows can scroll them the way
+// the user expects. The copy is kept exact by writing each of our cells into
+// the emulator as a private-use character that names the cell; landing maps
+// such a character back to the original cell, colours and all, and every
+// other character (the child's own) to code page 437 in the nearest of the
+// 16 palette colours. Rows 1-24 scroll, as the console's own text does.
+//
+// Pure apart from memory: no descriptors, any byte sequence is accepted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/video_memory.h"
+
+namespace zonedial::platform {
+
+// The console's colours in force: what the child's default colours become.
+struct TextColours {
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+};
+
+class ChildScreen {
+ public:
+  // Starts from `screen`'s cells and cursor; `colours` stand for the child's defaults.
+  ChildScreen(const VideoMemory& screen, TextColours colours);
+  ~ChildScreen();
+  ChildScreen(const ChildScreen&) = delete;
+  ChildScreen& operator=(const ChildScreen&) = delete;
+
+  // Interprets bytes the child wrote (UTF-8 and control sequences).
+  void feed(std::string_view bytes);
+
+  // Writes the emulator's 25 rows and cursor into `screen` (mode and pixels untouched).
+  void land(VideoMemory& screen) const;
+
+  // Answers the emulator owes the child (cursor position reports and the
+  // like), to be written to the child's input; cleared by the call.
+  std::string takeReplies();
+
+ private:
+  struct Emulator;
+  Cell landCell(int row, int column) const;
+
+  std::unique_ptr<Emulator> emulator_;
+  std::array<Cell, kRows * kColumns> original_;
+  TextColours colours_;
+  std::string replies_;
+};
+
+// The palette index nearest to an RGB colour (squared distance; the first wins a tie).
+uint8_t nearestPaletteIndex(uint8_t red, uint8_t green, uint8_t blue);
+
+}  // namespace zonedial::platform

@@ -1,0 +1,163 @@
+#include "platform/child/child_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zonedial::platform {
+namespace {
+
+std::string rowText(const VideoMemory& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    text += static_cast<char>(screen.cell(row, column).character);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A screen whose every row says which row it is, in colours no child would choose.
+VideoMemory numberedScreen() {
+  VideoMemory screen;
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string label = "row " + std::to_string(row);
+    for (int column = 1; column <= kColumns; ++column) {
+      const char c = column <= static_cast<int>(label.size()) ? label[column - 1] : ' ';
+      screen.cell(row, column) = Cell{static_cast<uint8_t>(c), 29, 8, true};
+    }
+  }
+  return screen;
+}
+
+VideoMemory childOutput(VideoMemory screen, std::string_view bytes, TextColours colours = {15, 1}) {
+  ChildScreen child(screen, colours);
+  child.feed(bytes);
+  child.land(screen);
+  return screen;
+}
+
+TEST(ChildScreenTest, TextLandsAtOurCursorInTheColoursInForce) {
+  VideoMemory screen = numberedScreen();
+  screen.cursorRow = 3;
+  screen.cursorColumn = 7;
+  const VideoMemory after = childOutput(screen, "ab\r\ncd");
+  EXPECT_EQ(rowText(after, 3), "row 3 ab");
+  EXPECT_EQ(rowText(after, 4), "cdw 4");  // a terminal overwrites, it does not erase
+  EXPECT_EQ(after.cell(3, 7), (Cell{'a', 15, 1, true}));
+  EXPECT_EQ(after.cell(3, 1), screen.cell(3, 1));  // ours, untouched, blink and all
+  EXPECT_EQ(after.cursorRow, 4);
+  EXPECT_EQ(after.cursorColumn, 3);
+}
+
+TEST(ChildScreenTest, ScrollingMovesOurRowsOneToTwentyFourOnly) {
+  VideoMemory screen = numberedScreen();
+  screen.cursorRow = 24;
+  screen.cursorColumn = 1;
+  const VideoMemory after = childOutput(screen, "x\r\ny\r\nz");
+  EXPECT_EQ(rowText(after, 1), "row 3");
+  EXPECT_EQ(after.cell(1, 1), screen.cell(3, 1));
+  EXPECT_EQ(rowText(after, 22), "xow 24");
+  EXPECT_EQ(rowText(after, 23), "y");
+  EXPECT_EQ(rowText(after, 24), "z");
+  EXPECT_EQ(after.cell(24, 2), (Cell{' ', 15, 1, true}));  // a fresh row, colours in force
+  EXPECT_EQ(rowText(after, 25), "row 25");
+  EXPECT_EQ(after.cursorRow, 24);
+}
+
+TEST(ChildScreenTest, CursorPastTheLastColumnWrapsOnTheNextCharacter) {
+  VideoMemory screen = numberedScreen();
+  screen.cursorRow = 5;
+  screen.cursorColumn = kColumns + 1;
+  const VideoMemory after = childOutput(screen, "w");
+  EXPECT_EQ(rowText(after, 5), "row 5");
+  EXPECT_EQ(rowText(after, 6), "wow 6");
+}
+
+TEST(ChildScreenTest, ErasingGivesBlanksInTheColoursInForce) {
+  const VideoMemory after = childOutput(numberedScreen(), "\x1b[2J");
+  for (int row : {1, 24, 25}) {
+    EXPECT_EQ(rowText(after, row), "");
+    EXPECT_EQ(after.cell(row, 40), (Cell{' ', 15, 1, true}));
+  }
+}
+
+TEST(ChildScreenTest, ColoursBecomeTheNearestOfOurSixteen) {
+  struct Case {
+    const char* sgr;
+    uint8_t foreground;
+    uint8_t background;
+  };
+  const Case cases[] = {
+      {"\x1b[31m", 4, 1},                // terminal red is our 4
+      {"\x1b[34;43m", 1, 6},             // blue on yellow: our 1 on brown
+      {"\x1b[1;32m", 10, 1},             // bold brightens
+      {"\x1b[92;104m", 10, 9},           // bright forms
+      {"\x1b[7m", 1, 15},                // reverse of the defaults
+      {"\x1b[5;36m", 3 + 16, 1},         // blink
+      {"\x1b[38;5;203m", 12, 1},         // 256-colour light red
+      {"\x1b[38;2;250;250;90m", 14, 1},  // direct colour
+      {"\x1b[48;2;0;0;160m", 15, 1},     // direct background
+      {"\x1b[31m\x1b[39;49m", 15, 1},    // back to the defaults
+  };
+  for (const Case& c : cases) {
+    const VideoMemory after = childOutput(VideoMemory{}, std::string(c.sgr) + "Q");
+    EXPECT_EQ(after.cell(1, 1), (Cell{'Q', c.foreground, c.background, true})) << c.sgr + 1;
+  }
+}
+
+TEST(ChildScreenTest, DefaultColoursKeepTheBlinkInForce) {
+  const VideoMemory after = childOutput(VideoMemory{}, "Q", TextColours{20, 8});
+  EXPECT_EQ(after.cell(1, 1), (Cell{'Q', 20, 8, true}));
+}
+
+TEST(ChildScreenTest, UnicodeBecomesCodePage437) {
+  struct Case {
+    const char* utf8;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9", "caf\x82"},
+      {"\xe2\x96\x88\xe2\x94\x80", "\xdb\xc4"},  // block and line drawing
+      {"\xe2\x82\xac!", "?!"},                   // no euro sign in the code page
+      {"\xe6\xbc\xa2|", "? |"},                  // a wide character takes two cells
+  };
+  for (const Case& c : cases) {
+    const VideoMemory after = childOutput(VideoMemory{}, c.utf8);
+    EXPECT_EQ(rowText(after, 1), c.cells) << c.utf8;
+  }
+}
+
+TEST(ChildScreenTest, AlternateScreenGivesOurScreenBack) {
+  VideoMemory screen = numberedScreen();
+  screen.cursorRow = 10;
+  screen.cursorColumn = 1;
+  ChildScreen child(screen, {});
+  child.feed("\x1b[?1049h\x1b[2J\x1b[Hfull screen");
+  VideoMemory during = screen;
+  child.land(during);
+  EXPECT_EQ(rowText(during, 1), "full screen");
+  child.feed("\x1b[?1049l");
+  VideoMemory after = screen;
+  child.land(after);
+  EXPECT_EQ(after.cells, screen.cells);
+}
+
+TEST(ChildScreenTest, QueriesAreAnswered) {
+  VideoMemory screen;
+  screen.cursorRow = 7;
+  screen.cursorColumn = 12;
+  ChildScreen child(screen, {});
+  child.feed("\x1b[6n");
+  EXPECT_EQ(child.takeReplies(), "\x1b[7;12R");
+  EXPECT_EQ(child.takeReplies(), "");
+}
+
+TEST(ChildScreenTest, NearestPaletteIndex) {
+  EXPECT_EQ(nearestPaletteIndex(0, 0, 0), 0);
+  EXPECT_EQ(nearestPaletteIndex(0xAA, 0x55, 0x00), 6);
+  EXPECT_EQ(nearestPaletteIndex(0xF0, 0xF0, 0xF0), 15);
+  EXPECT_EQ(nearestPaletteIndex(0x60, 0x60, 0x60), 8);
+}
+
+}  // namespace
+}  // namespace zonedial::platform

@@ -1,0 +1,123 @@
+#include "platform/child/child_session.h"
+
+#include <algorithm>
+
+namespace zonedial::platform {
+
+namespace {
+
+constexpr char kEndOfFile = 0x04;
+constexpr auto kEndOfFileInterval = std::chrono::seconds(1);
+constexpr int kEndOfFileTries = 3;
+
+bool isEnter(Key key) {
+  return key.kind == Key::Kind::character && key.code == ascii::kEnter;
+}
+
+// The ways a child whose input has ended is asked to finish.
+class EndOfInput {
+ public:
+  void nudge(ChildTerminal& child, Clock::time_point now) {
+    if (sent_ > 0 && now - last_ < kEndOfFileInterval) return;
+    if (sent_ == kEndOfFileTries) {
+      child.hangUp();
+    } else {
+      child.sendBytes(std::string(1, kEndOfFile));
+    }
+    ++sent_;
+    last_ = now;
+  }
+
+ private:
+  int sent_ = 0;
+  Clock::time_point last_{};
+};
+
+}  // namespace
+
+void KeyFeed::hold(KeyQueue& arrived) {
+  held_.insert(held_.end(), arrived.begin(), arrived.end());
+  arrived.clear();
+}
+
+std::vector<Key> KeyFeed::release(Clock::duration quietFor, bool inputEnded) {
+  if (!lineAtATime_) {
+    std::vector<Key> all(held_.begin(), held_.end());
+    held_.clear();
+    return all;
+  }
+  if (quietFor < kChildQuiet) return {};
+  auto end = std::find_if(held_.begin(), held_.end(), isEnter);
+  if (end != held_.end()) {
+    ++end;
+  } else if (!inputEnded) {
+    return {};
+  }
+  std::vector<Key> line(held_.begin(), end);
+  held_.erase(held_.begin(), end);
+  return line;
+}
+
+void KeyFeed::giveBack(KeyQueue& keys) {
+  keys.insert(keys.begin(), held_.begin(), held_.end());
+  held_.clear();
+}
+
+ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen, KeyQueue& keys,
+                  const std::vector<std::string>& argv, TextColours colours) {
+  ChildRun run;
+  run.startError = child.start(argv, screen, colours);
+  if (run.startError != 0) return run;
+  const bool cursorWasVisible = screen.cursorVisible;
+  screen.cursorVisible = true;
+  frontend.present(screen, {});
+  KeyFeed feed(!frontend.realTime());
+  feed.hold(keys);
+  EndOfInput endOfInput;
+  bool inputEnded = false;
+  // The last output or line sent: quiet is measured from either.
+  Clock::time_point lastActivity = Clock::now();
+  while (!child.finished()) {
+    const auto now = Clock::now();
+    const auto keysNow = feed.release(now - lastActivity, inputEnded);
+    for (Key key : keysNow) child.sendKey(key);
+    if (!keysNow.empty()) lastActivity = now;
+    if (inputEnded && !feed.holding() && now - lastActivity >= kChildQuiet) {
+      endOfInput.nudge(child, now);
+    }
+    // Soon enough to give the next line once the child is quiet, and to see
+    // its end when something it left behind keeps the line open.
+    const auto quietAt = lastActivity + kChildQuiet;
+    const auto deadline = quietAt > now ? quietAt : now + kChildQuiet;
+    const WaitResult result = frontend.wait(keys, deadline, child.masterFd());
+    feed.hold(keys);
+    inputEnded = inputEnded || result.inputEnded;
+    if (result.terminatingSignal != 0) {
+      run.terminatingSignal = result.terminatingSignal;
+      child.hangUp();
+      break;
+    }
+    if (child.pump(screen)) {
+      lastActivity = Clock::now();
+      frontend.present(screen, {});
+    }
+  }
+  screen.cursorVisible = cursorWasVisible;
+  feed.giveBack(keys);
+  frontend.present(screen, {ScreenEvent::child});
+  return run;
+}
+
+std::string chooseInterpreter(const char* comspec, const char* shell) {
+  for (const char* candidate : {comspec, shell}) {
+    if (candidate != nullptr && *candidate != '\0') return candidate;
+  }
+  return "/bin/sh";
+}
+
+std::vector<std::string> interpreterArgv(const std::string& interpreter, std::string_view command) {
+  if (command.empty()) return {interpreter};
+  return {interpreter, "-c", std::string(command)};
+}
+
+}  // namespace zonedial::platform

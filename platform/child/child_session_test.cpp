@@ -1,0 +1,190 @@
+#include "platform/child/child_session.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <thread>
+
+namespace zonedial::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+KeyQueue keysOf(std::string_view text) {
+  KeyQueue keys;
+  for (char c : text) keys.push_back(Key::character(c == '\n' ? ascii::kEnter : c));
+  return keys;
+}
+
+std::string textOf(const std::vector<Key>& keys) {
+  std::string text;
+  for (Key key : keys) text += key.code == ascii::kEnter ? '\n' : static_cast<char>(key.code);
+  return text;
+}
+
+TEST(KeyFeedTest, HeadlessGivesALineAtATimeOnceTheChildIsQuiet) {
+  struct Case {
+    std::string held;
+    Clock::duration quiet;
+    bool inputEnded;
+    std::string released;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"ab\ncd\n", 50ms, false, "ab\n", "cd\n"}, {"ab\ncd\n", 49ms, false, "", "ab\ncd\n"},
+      {"abc", 80ms, false, "", "abc"},           {"abc", 80ms, true, "abc", ""},
+      {"\n\n", 50ms, true, "\n", "\n"},          {"", 80ms, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    KeyFeed feed(true);
+    KeyQueue arrived = keysOf(c.held);
+    feed.hold(arrived);
+    EXPECT_TRUE(arrived.empty());
+    EXPECT_EQ(textOf(feed.release(c.quiet, c.inputEnded)), c.released) << c.held;
+    KeyQueue left;
+    feed.giveBack(left);
+    EXPECT_EQ(textOf({left.begin(), left.end()}), c.left) << c.held;
+  }
+}
+
+TEST(KeyFeedTest, RealTimeGivesEveryKeyAtOnce) {
+  KeyFeed feed(false);
+  KeyQueue arrived = keysOf("ab\ncd");
+  feed.hold(arrived);
+  EXPECT_EQ(textOf(feed.release(0ms, false)), "ab\ncd");
+  EXPECT_FALSE(feed.holding());
+}
+
+TEST(KeyFeedTest, KeysGivenBackGoBeforeThoseAlreadyQueued) {
+  KeyFeed feed(true);
+  KeyQueue arrived = keysOf("ab");
+  feed.hold(arrived);
+  KeyQueue keys = keysOf("c");
+  feed.giveBack(keys);
+  EXPECT_EQ(textOf({keys.begin(), keys.end()}), "abc");
+}
+
+// A headless front-end in miniature: the keys are all there at the start,
+// time passes only while a descriptor is watched, input then ends.
+class ScriptedFrontend : public Frontend {
+ public:
+  explicit ScriptedFrontend(bool realTime) : realTime_(realTime) {}
+  void present(const VideoMemory& screen, ScreenCue cue) override {
+    cues.push_back(cue.event);
+    last = screen;
+  }
+  WaitResult wait(KeyQueue&, std::optional<Clock::time_point> deadline, int watchFd) override {
+    ++waits;
+    if (watchFd >= 0 && deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      pollfd watch{watchFd, POLLIN, 0};
+      poll(&watch, 1, static_cast<int>(std::max<long>(0, left.count())));
+      return {true, (watch.revents & POLLIN) != 0, signalToReport};
+    }
+    return {true, false, signalToReport};
+  }
+  bool realTime() const override { return realTime_; }
+  bool interactive() const override { return false; }
+  ToneDevice& toneDevice() override { std::abort(); }
+
+  std::vector<ScreenEvent> cues;
+  VideoMemory last;
+  int waits = 0;
+  int signalToReport = 0;
+
+ private:
+  bool realTime_;
+};
+
+std::string rowText(const VideoMemory& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    text += static_cast<char>(screen.cell(row, column).character);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(RunChildTest, AShellReadsTypedAheadLinesAndLeavesTheRest) {
+  ScriptedFrontend frontend(false);
+  VideoMemory screen;
+  KeyQueue keys = keysOf("echo one\nexit\nafter\n");
+  ChildTerminal child;
+  const ChildRun run = runChild(child, frontend, screen, keys, {"/bin/sh"}, TextColours{15, 8});
+  EXPECT_EQ(run.startError, 0);
+  EXPECT_EQ(textOf({keys.begin(), keys.end()}), "after\n");
+  std::string all;
+  for (int row = 1; row <= kRows; ++row) all += rowText(screen, row) + "\n";
+  EXPECT_NE(all.find("echo one\none\n"), std::string::npos) << all;
+  ASSERT_FALSE(frontend.cues.empty());
+  EXPECT_EQ(frontend.cues.back(), ScreenEvent::child);
+  EXPECT_EQ(frontend.last.cells, screen.cells);
+  EXPECT_FALSE(screen.cursorVisible);
+}
+
+TEST(RunChildTest, AShellWhoseInputEndsWithoutExitStillEnds) {
+  ScriptedFrontend frontend(false);
+  VideoMemory screen;
+  KeyQueue keys = keysOf("echo two\n");
+  ChildTerminal child;
+  const auto begin = Clock::now();
+  runChild(child, frontend, screen, keys, {"/bin/sh"}, {});
+  EXPECT_TRUE(child.finished());
+  EXPECT_LT(Clock::now() - begin, 3s);
+}
+
+TEST(RunChildTest, ACommandRunsToItsEnd) {
+  ScriptedFrontend frontend(true);
+  VideoMemory screen;
+  screen.cursorRow = 4;
+  KeyQueue keys;
+  ChildTerminal child;
+  runChild(child, frontend, screen, keys, interpreterArgv("/bin/sh", "echo three"), {});
+  EXPECT_EQ(rowText(screen, 4), "three");
+  EXPECT_EQ(screen.cursorRow, 5);
+  EXPECT_EQ(frontend.cues.back(), ScreenEvent::child);
+}
+
+TEST(RunChildTest, AStartFailureRunsNothingAndShowsNothing) {
+  ScriptedFrontend frontend(false);
+  VideoMemory screen;
+  KeyQueue keys = keysOf("x\n");
+  ChildTerminal child;
+  EXPECT_EQ(runChild(child, frontend, screen, keys, {"/nonexistent"}, {}).startError, ENOENT);
+  EXPECT_TRUE(frontend.cues.empty());
+  EXPECT_EQ(keys.size(), 2u);
+}
+
+TEST(RunChildTest, ATerminatingSignalHangsTheChildUp) {
+  ScriptedFrontend frontend(true);
+  frontend.signalToReport = 15;
+  VideoMemory screen;
+  KeyQueue keys;
+  ChildTerminal child;
+  const ChildRun run = runChild(child, frontend, screen, keys, {"/bin/sh", "-c", "sleep 30"}, {});
+  EXPECT_EQ(run.terminatingSignal, 15);
+  EXPECT_EQ(frontend.waits, 1);
+}
+
+TEST(InterpreterTest, ComspecThenShellThenBinSh) {
+  struct Case {
+    const char* comspec;
+    const char* shell;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"/bin/dash", "/bin/bash", "/bin/dash"},
+      {nullptr, "/bin/bash", "/bin/bash"},
+      {"", "/bin/bash", "/bin/bash"},
+      {nullptr, nullptr, "/bin/sh"},
+      {"", "", "/bin/sh"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chooseInterpreter(c.comspec, c.shell), c.chosen);
+  EXPECT_EQ(interpreterArgv("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
+  EXPECT_EQ(interpreterArgv("/bin/sh", "ls -l"),
+            (std::vector<std::string>{"/bin/sh", "-c", "ls -l"}));
+}
+
+}  // namespace
+}  // namespace zonedial::platform

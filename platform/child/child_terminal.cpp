@@ -1,0 +1,260 @@
+#include "platform/child/child_terminal.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/child/key_bytes.h"
+
+extern char** environ;
+
+namespace zonedial::platform {
+
+namespace {
+
+// One pump reads at most this much, so keys and redraws go on under a flood.
+constexpr std::size_t kPumpLimit = 64 * 1024;
+// After the child has ended, what is still in the line is read up to this.
+constexpr std::size_t kDrainLimit = 1024 * 1024;
+// Keys the child does not read are kept up to this, then dropped.
+constexpr std::size_t kMaxPendingInput = 64 * 1024;
+constexpr int kReapGraceMilliseconds = 500;
+
+// What exec needs, built before the fork: between fork and exec the child
+// may only make async-signal-safe calls.
+struct ExecImage {
+  std::vector<std::string> strings;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
+bool isTerminalSizeVariable(std::string_view entry) {
+  for (std::string_view name : {"TERM=", "COLUMNS=", "LINES="}) {
+    if (entry.starts_with(name)) return true;
+  }
+  return false;
+}
+
+ExecImage makeExecImage(const std::vector<std::string>& argv) {
+  ExecImage image;
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    if (!isTerminalSizeVariable(*entry)) environment.emplace_back(*entry);
+  }
+  environment.emplace_back("TERM=xterm");
+  image.strings.reserve(argv.size() + environment.size());
+  image.strings.insert(image.strings.end(), argv.begin(), argv.end());
+  image.strings.insert(image.strings.end(), environment.begin(), environment.end());
+  for (std::size_t i = 0; i < image.strings.size(); ++i) {
+    (i < argv.size() ? image.argv : image.envp).push_back(image.strings[i].data());
+  }
+  image.argv.push_back(nullptr);
+  image.envp.push_back(nullptr);
+  return image;
+}
+
+// Runs in the forked child: a clean slate of signals and descriptors, then
+// exec; a failed exec reports its errno through the pipe.
+[[noreturn]] void execChild(const ExecImage& image, int errorPipe) {
+  for (int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
+                     SIGWINCH, SIGALRM}) {
+    ::signal(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (errorPipe > 3) close_range(3, static_cast<unsigned>(errorPipe - 1), 0);
+  close_range(static_cast<unsigned>(errorPipe + 1), ~0U, 0);
+  execvpe(image.argv[0], image.argv.data(), image.envp.data());
+  const int error = errno;
+  [[maybe_unused]] const auto written = write(errorPipe, &error, sizeof error);
+  _exit(127);
+}
+
+// The exec's outcome: 0 when the pipe closed unwritten (exec succeeded).
+int readExecError(int errorPipe) {
+  int error = 0;
+  std::size_t got = 0;
+  while (got < sizeof error) {
+    const ssize_t n = read(errorPipe, reinterpret_cast<char*>(&error) + got, sizeof error - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == sizeof error ? error : 0;
+}
+
+}  // namespace
+
+ChildTerminal::ChildTerminal(ForkPty forkPty) : forkPty_(std::move(forkPty)) {
+  if (!forkPty_) {
+    forkPty_ = [](int* master, const struct winsize* size) {
+      return forkpty(master, nullptr, nullptr, size);
+    };
+  }
+}
+
+ChildTerminal::~ChildTerminal() {
+  if (pid_ > 0 && !finished_) {
+    hangUp();
+    reapWithin(kReapGraceMilliseconds);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory& screen,
+                         TextColours colours) {
+  if (argv.empty() || argv.front().empty()) return ENOENT;
+  screen_ = std::make_unique<ChildScreen>(screen, colours);
+  const ExecImage image = makeExecImage(argv);
+  int errorPipe[2];
+  if (pipe2(errorPipe, O_CLOEXEC) != 0) return errno;
+  // With standard input closed the pipe could land on 0-2, which the child's
+  // terminal takes over; keep it above them.
+  for (int& end : errorPipe) {
+    if (end < 3) {
+      const int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
+      close(end);
+      end = moved;
+    }
+  }
+  if (errorPipe[0] < 0 || errorPipe[1] < 0) return EMFILE;
+  struct winsize size {};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  int master = -1;
+  const pid_t pid = forkPty_(&master, &size);
+  if (pid == 0) {
+    close(errorPipe[0]);
+    execChild(image, errorPipe[1]);
+  }
+  const int forkError = errno;
+  close(errorPipe[1]);
+  if (pid < 0) {
+    close(errorPipe[0]);
+    return forkError;
+  }
+  const int execError = readExecError(errorPipe[0]);
+  close(errorPipe[0]);
+  pid_ = pid;
+  master_ = master;
+  if (execError != 0) {
+    reapWithin(kReapGraceMilliseconds);
+    return execError;
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  return 0;
+}
+
+int ChildTerminal::masterFd() const {
+  return hungUp_ || finished_ ? -1 : master_;
+}
+
+bool ChildTerminal::readOutput(std::size_t limit) {
+  bool any = false;
+  char buffer[4096];
+  std::size_t total = 0;
+  while (!hungUp_ && total < limit) {
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      screen_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      total += static_cast<std::size_t>(n);
+      any = true;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      // EIO: every holder of the other side has closed it.
+      hungUp_ = true;
+    }
+  }
+  return any;
+}
+
+bool ChildTerminal::pump(VideoMemory& screen) {
+  if (!started() || finished_) return false;
+  bool changed = readOutput(kPumpLimit);
+  int status = 0;
+  if (hungUp_) {
+    reapWithin(kReapGraceMilliseconds);
+  } else if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    // Something the child started may hold the line open: take what is there and stop.
+    changed = readOutput(kDrainLimit) || changed;
+    finish(status);
+  }
+  if (changed) {
+    screen_->land(screen);
+    sendBytes(screen_->takeReplies());
+  }
+  flushInput();
+  return changed || finished_;
+}
+
+void ChildTerminal::sendKey(Key key) {
+  sendBytes(keyBytes(key));
+}
+
+void ChildTerminal::sendBytes(std::string_view bytes) {
+  if (finished_ || master_ < 0) return;
+  const std::size_t room = kMaxPendingInput - std::min(kMaxPendingInput, pendingInput_.size());
+  pendingInput_.append(bytes.substr(0, room));
+  flushInput();
+}
+
+void ChildTerminal::flushInput() {
+  while (!pendingInput_.empty() && !finished_ && !hungUp_) {
+    const ssize_t n = write(master_, pendingInput_.data(), pendingInput_.size());
+    if (n > 0) {
+      pendingInput_.erase(0, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // the child is not reading now; try again on the next pump
+    }
+  }
+}
+
+void ChildTerminal::hangUp() {
+  if (pid_ <= 0 || finished_) return;
+  kill(-pid_, SIGHUP);
+  kill(-pid_, SIGCONT);
+}
+
+void ChildTerminal::finish(int status) {
+  exitStatus_ = status;
+  finished_ = true;
+  pendingInput_.clear();
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void ChildTerminal::reapWithin(int milliseconds) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  int status = 0;
+  while (true) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_ || (done < 0 && errno != EINTR)) break;
+    if (steady_clock::now() >= deadline) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  finish(status);
+}
+
+}  // namespace zonedial::platform

@@ -1,0 +1,86 @@
+// A child program on a pseudo-terminal of 80x25 whose output lands on the
+// program's own screen (through ChildScreen) and whose input is our keys.
+//
+// How the console drives it:
+//   ChildTerminal child;
+//   if (int e = child.start(argv, screen, colours)) -> fail (ENOMEM/EAGAIN: short of memory)
+//   while (!child.finished()) {
+//     wait for keys or child.masterFd() (or a short deadline: a child may end
+//     while something it started keeps the terminal open);
+//     child.sendKey(k) for each key meant for it;
+//     if (child.pump(screen)) show the screen;
+//   }
+// runChild (child_session.h) is that loop, ready made.
+//
+// The child is reaped by the time finished() is true; a child still running
+// when the object goes is hung up and, if need be, killed, and always reaped.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/child/child_screen.h"
+#include "platform/key.h"
+#include "platform/video_memory.h"
+
+struct winsize;
+
+namespace zonedial::platform {
+
+// forkpty's shape, so tests can make the fork fail; the default is forkpty itself.
+using ForkPty = std::function<pid_t(int* master, const struct winsize* size)>;
+
+class ChildTerminal {
+ public:
+  explicit ChildTerminal(ForkPty forkPty = {});
+  ~ChildTerminal();
+  ChildTerminal(const ChildTerminal&) = delete;
+  ChildTerminal& operator=(const ChildTerminal&) = delete;
+
+  // Starts argv (argv[0] searched on PATH) with TERM=xterm on a new
+  // pseudo-terminal whose screen begins as `screen`, the child's default
+  // colours being `colours`. Returns 0, or the errno of the failed fork
+  // (ENOMEM, EAGAIN...) or of the failed exec (ENOENT, EACCES...), in which
+  // case nothing runs. Call once.
+  int start(const std::vector<std::string>& argv, const VideoMemory& screen, TextColours colours);
+
+  // Reads what the child wrote so far (a bounded amount, so a flood cannot
+  // starve the keys), lands it on `screen`, and notices the child's end.
+  // True when `screen` changed or the child has just finished.
+  bool pump(VideoMemory& screen);
+
+  void sendKey(Key key);
+  void sendBytes(std::string_view bytes);
+
+  // Asks the child to end (SIGHUP to its process group), as a closed line would.
+  void hangUp();
+
+  bool started() const { return pid_ > 0; }
+  bool finished() const { return finished_; }
+  // The descriptor to wait on for output; -1 once the line is closed.
+  int masterFd() const;
+  // waitpid's status of the ended child.
+  int exitStatus() const { return exitStatus_; }
+
+ private:
+  bool readOutput(std::size_t limit);
+  void flushInput();
+  void finish(int status);
+  void reapWithin(int milliseconds);
+
+  ForkPty forkPty_;
+  std::unique_ptr<ChildScreen> screen_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool hungUp_ = false;
+  bool finished_ = false;
+  int exitStatus_ = 0;
+  std::string pendingInput_;
+};
+
+}  // namespace zonedial::platform

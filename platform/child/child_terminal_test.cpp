@@ -1,0 +1,201 @@
+#include "platform/child/child_terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/child/key_bytes.h"
+
+namespace zonedial::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string screenText(const VideoMemory& screen) {
+  std::string text;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kColumns; ++column) {
+      line += static_cast<char>(screen.cell(row, column).character);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// Pumps until the child ends or the time is up; false when it did not end.
+bool pumpToEnd(ChildTerminal& child, VideoMemory& screen,
+               std::chrono::milliseconds limit = 5000ms) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!child.finished()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (child.masterFd() >= 0) {
+      pollfd watch{child.masterFd(), POLLIN, 0};
+      poll(&watch, 1, 20);
+    }
+    child.pump(screen);
+  }
+  return true;
+}
+
+std::vector<std::string> sh(const std::string& script) {
+  return {"/bin/sh", "-c", script};
+}
+
+TEST(ChildTerminalTest, OutputLandsFromOurCursorAndTheChildIsReaped) {
+  VideoMemory screen;
+  screen.cursorRow = 2;
+  screen.cursorColumn = 1;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("printf 'hello\\nworld'; exit 3"), screen, {}), 0);
+  ASSERT_TRUE(pumpToEnd(child, screen));
+  EXPECT_EQ(screenText(screen).substr(0, 14), "\nhello\nworld\n\n");
+  EXPECT_EQ(screen.cursorRow, 3);
+  EXPECT_EQ(screen.cursorColumn, 6);
+  EXPECT_TRUE(WIFEXITED(child.exitStatus()));
+  EXPECT_EQ(WEXITSTATUS(child.exitStatus()), 3);
+  EXPECT_EQ(child.masterFd(), -1);
+}
+
+TEST(ChildTerminalTest, TheChildSeesAnEightyByTwentyFiveTerminal) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("stty size; echo $TERM"), screen, {}), 0);
+  ASSERT_TRUE(pumpToEnd(child, screen));
+  EXPECT_EQ(screenText(screen).substr(0, 12), "25 80\nxterm\n");
+}
+
+TEST(ChildTerminalTest, KeysReachTheChildAsATerminalSendsThem) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("read line; echo \"got:$line\""), screen, {}), 0);
+  for (uint8_t c : std::string("abx")) child.sendKey(Key::character(c));
+  child.sendKey(Key::character(ascii::kBackspace));
+  child.sendKey(Key::character(0x82));  // e acute
+  child.sendKey(Key::character(ascii::kEnter));
+  ASSERT_TRUE(pumpToEnd(child, screen));
+  EXPECT_NE(screenText(screen).find("got:ab\x82"), std::string::npos) << screenText(screen);
+}
+
+TEST(ChildTerminalTest, StartFailuresGiveTheirErrno) {
+  const std::string notExecutable = testing::TempDir() + "/zd_child_not_executable";
+  std::ofstream(notExecutable) << "#!/bin/sh\n";
+  chmod(notExecutable.c_str(), 0644);
+  struct Case {
+    std::vector<std::string> argv;
+    int error;
+  };
+  const Case cases[] = {
+      {{"/nonexistent/interpreter"}, ENOENT},
+      {{"zd-no-such-program-on-path"}, ENOENT},
+      {{notExecutable}, EACCES},
+      {{}, ENOENT},
+  };
+  for (const Case& c : cases) {
+    ChildTerminal child;
+    VideoMemory screen;
+    EXPECT_EQ(child.start(c.argv, screen, {}), c.error) << (c.argv.empty() ? "" : c.argv[0]);
+    EXPECT_FALSE(child.pump(screen));
+  }
+}
+
+TEST(ChildTerminalTest, AFailedForkGivesItsErrno) {
+  for (int error : {ENOMEM, EAGAIN}) {
+    ChildTerminal child([error](int*, const struct winsize*) {
+      errno = error;
+      return pid_t{-1};
+    });
+    EXPECT_EQ(child.start(sh("true"), VideoMemory{}, {}), error);
+    EXPECT_FALSE(child.started());
+  }
+}
+
+TEST(ChildTerminalTest, EndsWhenTheChildEndsThoughItsOwnChildHoldsTheLine) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("sleep 30 & echo started"), screen, {}), 0);
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pumpToEnd(child, screen, 3000ms));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
+  EXPECT_NE(screenText(screen).find("started"), std::string::npos);
+}
+
+TEST(ChildTerminalTest, HangingUpEndsAnInteractiveChild) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start({"/bin/sh"}, screen, {}), 0);
+  child.hangUp();
+  EXPECT_TRUE(pumpToEnd(child, screen, 3000ms));
+}
+
+TEST(ChildTerminalTest, ARunningChildIsEndedWithTheObject) {
+  pid_t pid = 0;
+  {
+    ChildTerminal child;
+    VideoMemory screen;
+    ASSERT_EQ(child.start(sh("trap '' HUP; echo $$; exec sleep 60"), screen, {}), 0);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (screenText(screen).find('\n') == 0 && std::chrono::steady_clock::now() < deadline) {
+      child.pump(screen);
+    }
+    pid = std::atoi(screenText(screen).c_str());
+  }
+  ASSERT_GT(pid, 0);
+  EXPECT_NE(kill(pid, 0), 0);  // gone, and reaped: no such process
+}
+
+TEST(ChildTerminalTest, AFloodOfAnyBytesNeitherHangsNorBreaksTheScreen) {
+  VideoMemory screen;
+  screen.mode = 0;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("head -c 3000000 /dev/urandom"), screen, {}), 0);
+  ASSERT_TRUE(pumpToEnd(child, screen, 20000ms));
+  for (const Cell& cell : screen.cells) {
+    EXPECT_LT(cell.foreground, 32);
+    EXPECT_LT(cell.background, 16);
+  }
+  EXPECT_GE(screen.cursorRow, 1);
+  EXPECT_LE(screen.cursorRow, kRows);
+}
+
+TEST(KeyBytesTest, KeysAsAnXtermSendsThem) {
+  struct Case {
+    Key key;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {Key::character('a'), "a"},
+      {Key::character(ascii::kEnter), "\r"},
+      {Key::character(ascii::kBackspace), "\x7f"},
+      {Key::character(ascii::kEscape), "\x1b"},
+      {Key::character(ascii::kCtrlC), "\x03"},
+      {Key::ctrlBreak(), "\x03"},
+      {Key::character(0x82), "\xc3\xa9"},
+      {Key::character(0xDB), "\xe2\x96\x88"},
+      {Key::extended(scan::kUp), "\x1b[A"},
+      {Key::extended(scan::kLeft), "\x1b[D"},
+      {Key::extended(scan::kHome), "\x1b[H"},
+      {Key::extended(scan::kEnd), "\x1b[F"},
+      {Key::extended(scan::kDelete), "\x1b[3~"},
+      {Key::extended(scan::kPageDown), "\x1b[6~"},
+      {Key::extended(scan::kF1), "\x1bOP"},
+      {Key::extended(scan::kF1 + 4), "\x1b[15~"},
+      {Key::extended(scan::kF1 + 5), "\x1b[17~"},
+      {Key::extended(scan::kF1 + 9), "\x1b[21~"},
+      {Key::extended(scan::kF12), "\x1b[24~"},
+      {Key::extended(1), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyBytes(c.key), c.bytes) << int(c.key.kind) << " " << int(c.key.code);
+  }
+}
+
+}  // namespace
+}  // namespace zonedial::platform

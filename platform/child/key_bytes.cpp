@@ -1,0 +1,76 @@
+#include "platform/child/key_bytes.h"
+
+#include "platform/codes/cp437.h"
+
+namespace zonedial::platform {
+
+namespace {
+
+constexpr char kInterrupt = 0x03;
+constexpr char kErase = 0x7F;
+
+std::string extendedBytes(uint8_t code) {
+  switch (code) {
+    case scan::kUp:
+      return "\x1b[A";
+    case scan::kDown:
+      return "\x1b[B";
+    case scan::kRight:
+      return "\x1b[C";
+    case scan::kLeft:
+      return "\x1b[D";
+    case scan::kHome:
+      return "\x1b[H";
+    case scan::kEnd:
+      return "\x1b[F";
+    case scan::kInsert:
+      return "\x1b[2~";
+    case scan::kDelete:
+      return "\x1b[3~";
+    case scan::kPageUp:
+      return "\x1b[5~";
+    case scan::kPageDown:
+      return "\x1b[6~";
+    case scan::kF11:
+      return "\x1b[23~";
+    case scan::kF12:
+      return "\x1b[24~";
+    default:
+      break;
+  }
+  // F1-F4 are SS3 letters; F5-F10 the numbered forms with xterm's gap at 16.
+  static constexpr const char* kFunctionKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
+                                                  "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+                                                  "\x1b[20~", "\x1b[21~"};
+  if (code >= scan::kF1 && code < scan::kF1 + 10) return kFunctionKeys[code - scan::kF1];
+  return {};
+}
+
+std::string characterBytes(uint8_t code) {
+  switch (code) {
+    case ascii::kEnter:
+      return "\r";
+    case ascii::kBackspace:
+      return std::string(1, kErase);
+    default:
+      break;
+  }
+  if (code < 0x80) return std::string(1, static_cast<char>(code));
+  return cp437ToUtf8(std::string(1, static_cast<char>(code)));
+}
+
+}  // namespace
+
+std::string keyBytes(Key key) {
+  switch (key.kind) {
+    case Key::Kind::breakKey:
+      return std::string(1, kInterrupt);
+    case Key::Kind::extended:
+      return extendedBytes(key.code);
+    case Key::Kind::character:
+      return characterBytes(key.code);
+  }
+  return {};
+}
+
+}  // namespace zonedial::platform
