@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include "platform/sound/audio_output.h"
+
+#include <algorithm>
 
 namespace zonedial::platform {
 

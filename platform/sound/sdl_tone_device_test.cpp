@@ -188,12 +188,14 @@ TEST_F(SdlToneDeviceTest, TheBeepTakesTimeButNoEntry) {
 
 TEST_F(SdlToneDeviceTest, WithSoundOffTheSteadyClockKeepsTime) {
   SdlToneDevice device(false, wavPath);
-  device.play({440, 0.08, 0.02});
+  device.play({440, 0.3, 0.1});
   EXPECT_EQ(device.queuedEntries(), 2);
-  EXPECT_NEAR(secondsOf(device.untilNextEnds()), 0.1, 0.05);
-  std::this_thread::sleep_for(200ms);
+  EXPECT_GT(secondsOf(device.untilNextEnds()), 0.2);
+  EXPECT_LE(secondsOf(device.untilNextEnds()), 0.4);
+  std::this_thread::sleep_for(600ms);
   EXPECT_EQ(device.queuedEntries(), 0);
-  EXPECT_EQ(recordedSamples(), samplesOf(0.1));
+  EXPECT_EQ(device.untilNextEnds(), 0ns);
+  EXPECT_EQ(recordedSamples(), samplesOf(0.4));
 }
 
 TEST(ClockOnlyOutputTest, IdleTimeIsNotCountedAgainstTheNextSamples) {
