@@ -108,13 +108,6 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
   return run;
 }
 
-std::string chooseInterpreter(const char* comspec, const char* shell) {
-  for (const char* candidate : {comspec, shell}) {
-    if (candidate != nullptr && *candidate != '\0') return candidate;
-  }
-  return "/bin/sh";
-}
-
 std::vector<std::string> interpreterArgv(const std::string& interpreter, std::string_view command) {
   if (command.empty()) return {interpreter};
   return {interpreter, "-c", std::string(command)};

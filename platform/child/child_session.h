@@ -51,9 +51,6 @@ struct ChildRun {
 ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen, KeyQueue& keys,
                   const std::vector<std::string>& argv, TextColours colours);
 
-// The interpreter: $COMSPEC if set and not empty, else $SHELL, else /bin/sh.
-std::string chooseInterpreter(const char* comspec, const char* shell);
-
 // The interpreter's arguments: interactive for the empty command, else "-c" and the command.
 std::vector<std::string> interpreterArgv(const std::string& interpreter, std::string_view command);
 

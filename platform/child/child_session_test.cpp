@@ -167,24 +167,5 @@ TEST(RunChildTest, ATerminatingSignalHangsTheChildUp) {
   EXPECT_EQ(frontend.waits, 1);
 }
 
-TEST(InterpreterTest, ComspecThenShellThenBinSh) {
-  struct Case {
-    const char* comspec;
-    const char* shell;
-    std::string chosen;
-  };
-  const Case cases[] = {
-      {"/bin/dash", "/bin/bash", "/bin/dash"},
-      {nullptr, "/bin/bash", "/bin/bash"},
-      {"", "/bin/bash", "/bin/bash"},
-      {nullptr, nullptr, "/bin/sh"},
-      {"", "", "/bin/sh"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(chooseInterpreter(c.comspec, c.shell), c.chosen);
-  EXPECT_EQ(interpreterArgv("/bin/sh", ""), (std::vector<std::string>{"/bin/sh"}));
-  EXPECT_EQ(interpreterArgv("/bin/sh", "ls -l"),
-            (std::vector<std::string>{"/bin/sh", "-c", "ls -l"}));
-}
-
 }  // namespace
 }  // namespace zonedial::platform
