@@ -1,0 +1,42 @@
+// What one of the 80x25 screen cells looks like on a character terminal:
+// one glyph in a foreground and a background palette colour (0-15), maybe
+// blinking. Text cells take their character and colours; in mode 8 a cell
+// without text stands for its 8x8 block of pixels. Pure: no terminal here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/video_memory.h"
+
+namespace zonedial::platform {
+
+struct ShownCell {
+  char32_t glyph = U' ';
+  uint8_t foreground = 7;  // 0-15
+  uint8_t background = 0;  // 0-15 (mode 0 only ever gives 0-7)
+  bool blink = false;
+  bool operator==(const ShownCell&) const = default;
+};
+
+// The cell at row, column (1-based) as the screen shows it in its mode.
+ShownCell shownCell(const VideoMemory& screen, int row, int column);
+
+// Mode 8: the 8x8 pixels under the cell at row, column as one block or
+// braille glyph in two of the colours found there. The most frequent colour
+// becomes the background; the least frequent other colour the foreground,
+// so a one-pixel line crossing a filled area keeps its own colour. A part
+// of the glyph is set when any of its pixels has the foreground colour.
+// Solid shapes use block elements, thin ones braille (2x4 dots of 4x2
+// pixels), so lines stay thin.
+ShownCell pictureCell(const VideoMemory& screen, int row, int column);
+
+// The glyph for a 2x4 mask of dots (bit = column * 4 + row, row 0 at the
+// top); `solid` asks for block elements where the mask allows them.
+char32_t maskGlyph(uint8_t mask, bool solid);
+
+// A plain ASCII stand-in for a glyph, for terminals without a UTF-8 locale:
+// blocks and shades become '#', braille '.', box lines '-', '|' or '+',
+// anything else outside ASCII '?'.
+char asciiStandIn(char32_t glyph);
+
+}  // namespace zonedial::platform

@@ -1,0 +1,416 @@
+#include "platform/terminal/terminal_frontend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal/screen_layout.h"
+#include "platform/terminal/shown_cell.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_style.h"
+
+// ncurses defines these as macros; they would clash with our own names.
+#undef lines
+#undef columns
+
+namespace zonedial::platform {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;
+
+bool localeIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Wide characters are silently not drawn unless the locale is UTF-8.
+bool chooseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (localeIsUtf8()) return true;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && localeIsUtf8()) return true;
+  std::setlocale(LC_CTYPE, "");
+  return false;
+}
+
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+bool dumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+}
+
+ColourDepth chooseDepth(bool monochrome) {
+  if (monochrome || !has_colors()) return ColourDepth::monochrome;
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  const int pairs = tigetnum(const_cast<char*>("pairs"));
+  if (colours >= 256 && pairs >= kPairCount16) return ColourDepth::full;
+  if (colours >= 16 && pairs >= kPairCount16) return ColourDepth::sixteen;
+  if (colours >= 8 && pairs >= kPairCount8) return ColourDepth::eight;
+  return ColourDepth::monochrome;
+}
+
+void initialisePairs(ColourDepth depth) {
+  if (depth == ColourDepth::monochrome) return;
+  start_color();
+  assume_default_colors(terminalColour(7, depth), terminalColour(0, depth));
+  for (int pair = 1; pair < pairCount(depth); ++pair) {
+    const PairColours colours = pairColours(pair, depth);
+    init_pair(static_cast<short>(pair),
+              static_cast<short>(terminalColour(colours.foreground, depth)),
+              static_cast<short>(terminalColour(colours.background, depth)));
+  }
+}
+
+// The bytes that undo what we set, for the crash handler, which cannot call curses.
+std::string resetSequence() {
+  std::string reset;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* cap = tigetstr(const_cast<char*>(name));
+    if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) reset += cap;
+  }
+  return reset;
+}
+
+attr_t attributesOf(const TerminalStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+struct TerminalFrontend::Impl {
+  explicit Impl(ToneDevice& t) : tones(t) {}
+
+  ToneDevice& tones;
+  SCREEN* screen = nullptr;
+  termios saved{};
+  std::unique_ptr<TerminalSignals> signals;
+  ColourDepth depth = ColourDepth::monochrome;
+  bool utf8 = true;
+  ScreenLayout layout;
+  std::array<TerminalStyle, kRows * kColumns> wanted{};
+  std::array<TerminalStyle, kRows * kColumns> drawn{};
+  bool drawnValid = false;
+  bool haveFrame = false;
+  bool cursorVisible = false;
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  int cursorState = -1;  // what curs_set was last given
+  KeyQueue typedAhead;   // keys read while the screen could not be shown
+  int terminate = 0;
+  bool childMode = false;
+  bool released = false;
+
+  void open();
+  void close();
+  void measure();
+  void take(const VideoMemory& memory);
+  void draw();
+  void putCell(int index, const TerminalStyle& style);
+  void placeCursor();
+  void showTooSmall();
+  void holdWhileTooSmall();
+  void handleSignals();
+  void suspendSelf();
+  void reclaim();
+  void redrawAll();
+  void readKeys(KeyQueue& keys);
+  void setCursor(int state);
+};
+
+void TerminalFrontend::Impl::open() {
+  utf8 = chooseUtf8Locale();
+  if (tcgetattr(STDIN_FILENO, &saved) != 0)
+    throw std::runtime_error("standard input is not a terminal");
+  const bool dumb = dumbTerminal();
+  // A dumb terminal cannot address the cursor; a plain vt100 is the least we need.
+  screen = newterm(dumb ? "vt100" : nullptr, stdout, stdin);
+  if (screen == nullptr) throw std::runtime_error("the terminal cannot be used");
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  depth = chooseDepth(dumb || environmentSet("NO_COLOR"));
+  initialisePairs(depth);
+  addMissingKeySequences();
+  setCursor(0);
+  signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, resetSequence());
+  measure();
+}
+
+void TerminalFrontend::Impl::close() {
+  if (released) return;
+  released = true;
+  if (!childMode) endwin();
+  signals.reset();
+  delscreen(screen);
+  screen = nullptr;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
+}
+
+void TerminalFrontend::Impl::measure() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  layout = layoutFor(LINES, COLS);
+  drawnValid = false;
+}
+
+void TerminalFrontend::Impl::take(const VideoMemory& memory) {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      wanted[(row - 1) * kColumns + (column - 1)] =
+          terminalStyle(shownCell(memory, row, column), depth);
+    }
+  }
+  cursorVisible = memory.cursorVisible;
+  cursorRow = memory.cursorRow;
+  cursorColumn = std::min(memory.cursorColumn, kColumns);
+  haveFrame = true;
+}
+
+void TerminalFrontend::Impl::putCell(int index, const TerminalStyle& style) {
+  const wchar_t glyph =
+      utf8 ? static_cast<wchar_t>(style.glyph) : static_cast<wchar_t>(asciiStandIn(style.glyph));
+  const std::array<wchar_t, 2> text = {glyph, L'\0'};
+  cchar_t cell{};
+  setcchar(&cell, text.data(), attributesOf(style), static_cast<short>(style.pair), nullptr);
+  // The bottom-right cell of the terminal reports ERR but is drawn.
+  mvwadd_wch(stdscr, layout.top + index / kColumns, layout.left + index % kColumns, &cell);
+}
+
+void TerminalFrontend::Impl::setCursor(int state) {
+  if (state == cursorState) return;
+  curs_set(state);
+  cursorState = state;
+}
+
+void TerminalFrontend::Impl::placeCursor() {
+  if (cursorVisible) {
+    wmove(stdscr, layout.top + cursorRow - 1, layout.left + cursorColumn - 1);
+    setCursor(1);
+  } else {
+    setCursor(0);
+  }
+}
+
+void TerminalFrontend::Impl::draw() {
+  if (!drawnValid) {
+    werase(stdscr);
+    clearok(stdscr, TRUE);
+  }
+  for (int i = 0; i < kRows * kColumns; ++i) {
+    if (drawnValid && wanted[i] == drawn[i]) continue;
+    putCell(i, wanted[i]);
+    drawn[i] = wanted[i];
+  }
+  drawnValid = true;
+  placeCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalFrontend::Impl::showTooSmall() {
+  werase(stdscr);
+  const auto lines = tooSmallMessage(LINES, COLS);
+  const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvwaddstr(stdscr, first + static_cast<int>(i), left, lines[i].c_str());
+  }
+  setCursor(0);
+  drawnValid = false;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalFrontend::Impl::redrawAll() {
+  drawnValid = false;
+  if (!layout.fits) {
+    showTooSmall();
+  } else if (haveFrame) {
+    draw();
+  }
+}
+
+// The program waits while its screen cannot be shown; keys typed meanwhile
+// are kept for later, as typed ahead.
+void TerminalFrontend::Impl::holdWhileTooSmall() {
+  if (!layout.fits) showTooSmall();
+  while (!layout.fits && terminate == 0 && !released) {
+    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {signals->fd(), POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminate = SIGHUP;
+    if (fds[0].revents & POLLIN) readKeys(typedAhead);
+    if (fds[1].revents & POLLIN) handleSignals();
+  }
+}
+
+void TerminalFrontend::Impl::suspendSelf() {
+  def_prog_mode();
+  endwin();
+  signals->stopNow();
+  reclaim();
+}
+
+void TerminalFrontend::Impl::reclaim() {
+  reset_prog_mode();
+  keypad(stdscr, TRUE);
+  cursorState = -1;
+  const TerminalSignals::Pending later = signals->take();
+  if (later.terminate != 0 && terminate == 0) terminate = later.terminate;
+  measure();
+  redrawAll();
+}
+
+void TerminalFrontend::Impl::handleSignals() {
+  const TerminalSignals::Pending pending = signals->take();
+  if (pending.terminate != 0 && terminate == 0) terminate = pending.terminate;
+  if (childMode) return;
+  if (pending.stop) {
+    suspendSelf();
+  } else if (pending.resumed) {
+    reclaim();
+  } else if (pending.resized) {
+    measure();
+    redrawAll();
+  }
+}
+
+void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
+  wint_t code = 0;
+  int status = 0;
+  while ((status = wget_wch(stdscr, &code)) != ERR) {
+    const KeyEvent event = translateKey(status == KEY_CODE_YES, code, utf8);
+    switch (event.kind) {
+      case KeyEvent::Kind::key:
+        keys.push_back(event.key);
+        break;
+      case KeyEvent::Kind::resize:
+        measure();
+        redrawAll();
+        break;
+      case KeyEvent::Kind::suspend:
+        suspendSelf();
+        break;
+      case KeyEvent::Kind::none:
+        break;
+    }
+  }
+}
+
+TerminalFrontend::TerminalFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
+  impl_->open();
+}
+
+TerminalFrontend::~TerminalFrontend() {
+  impl_->close();
+}
+
+bool TerminalFrontend::available() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+void TerminalFrontend::present(const VideoMemory& screen, ScreenCue) {
+  Impl& d = *impl_;
+  if (d.released || d.childMode) return;
+  d.take(screen);
+  d.handleSignals();
+  if (!d.layout.fits) {
+    d.holdWhileTooSmall();
+    return;
+  }
+  d.draw();
+}
+
+WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                                  int watchFd) {
+  Impl& d = *impl_;
+  WaitResult result;
+  if (d.released) return result;
+  const size_t before = keys.size();
+  for (;;) {
+    keys.insert(keys.end(), d.typedAhead.begin(), d.typedAhead.end());
+    d.typedAhead.clear();
+    if (!d.childMode) d.readKeys(keys);
+    if (d.terminate != 0) {
+      result.terminatingSignal = d.terminate;
+      return result;
+    }
+    if (!d.childMode && !d.layout.fits) {
+      d.holdWhileTooSmall();
+      continue;
+    }
+    if (keys.size() > before || result.watchReady) return result;
+    timespec timeout{};
+    timespec* limit = nullptr;
+    if (deadline) {
+      const auto left = *deadline - Clock::now();
+      if (left <= Clock::duration::zero()) return result;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+      limit = &timeout;
+    }
+    std::array<pollfd, 3> fds = {{{d.childMode ? -1 : STDIN_FILENO, POLLIN, 0},
+                                  {d.signals->fd(), POLLIN, 0},
+                                  {watchFd, POLLIN, 0}}};
+    if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) continue;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) d.terminate = SIGHUP;
+    if (fds[1].revents & POLLIN) d.handleSignals();
+    if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) result.watchReady = true;
+  }
+}
+
+ToneDevice& TerminalFrontend::toneDevice() {
+  return impl_->tones;
+}
+
+void TerminalFrontend::suspendForChild() {
+  Impl& d = *impl_;
+  if (d.released || d.childMode) return;
+  def_prog_mode();
+  endwin();
+  d.childMode = true;
+}
+
+void TerminalFrontend::resumeAfterChild() {
+  Impl& d = *impl_;
+  if (d.released || !d.childMode) return;
+  d.childMode = false;
+  d.reclaim();
+}
+
+void TerminalFrontend::release() {
+  impl_->close();
+}
+
+int TerminalFrontend::terminationRequested() const {
+  return impl_->terminate;
+}
+
+}  // namespace zonedial::platform

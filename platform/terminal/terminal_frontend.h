@@ -1,0 +1,58 @@
+// The terminal front-end: the 80x25 screen in the user's terminal through
+// ncursesw, keys from its keyboard, and the tone device it is given. It owns
+// the terminal from construction until release() or destruction and gives
+// it back exactly as it found it, on every end, signal and crash.
+//
+// SIGTERM, SIGHUP and SIGINT do not end the process: they make wait() return
+// WaitResult::terminatingSignal (and terminationRequested() report it), so
+// the console ends the program in order and files are closed first.
+//
+// Keys: see terminal_keys.h (Ctrl-\ is Ctrl-Break; Ctrl-Z suspends).
+// Colours: NO_COLOR (set and not empty) or TERM=dumb give a monochrome
+// screen. Without a UTF-8 locale, glyphs become ASCII stand-ins (see
+// asciiStandIn in shown_cell.h).
+#pragma once
+
+#include <memory>
+
+#include "platform/frontend.h"
+
+namespace zonedial::platform {
+
+class TerminalFrontend final : public Frontend {
+ public:
+  // Takes the terminal on standard input and output; throws
+  // std::runtime_error when it cannot be used. `tones` must outlive this.
+  explicit TerminalFrontend(ToneDevice& tones);
+  ~TerminalFrontend() override;
+  TerminalFrontend(const TerminalFrontend&) = delete;
+  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+  // True when standard input and standard output are both terminals.
+  static bool available();
+
+  void present(const VideoMemory& screen, ScreenCue cue) override;
+  WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                  int watchFd = -1) override;
+  bool realTime() const override { return true; }
+  bool interactive() const override { return true; }
+  ToneDevice& toneDevice() override;
+
+  // Gives the terminal to a child program that uses it directly, and takes it
+  // back (redrawing everything) when the child has ended.
+  void suspendForChild();
+  void resumeAfterChild();
+
+  // Gives the terminal back for good, as before an exec. Later calls of
+  // present and wait do nothing. The destructor does this too.
+  void release();
+
+  // The terminating signal that arrived (SIGTERM, SIGHUP, SIGINT), 0 when none.
+  int terminationRequested() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zonedial::platform

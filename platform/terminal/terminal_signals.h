@@ -1,0 +1,42 @@
+// The signals that matter while the terminal is ours. Handlers do only
+// async-signal-safe work: a terminating signal, a stop, a continue or a
+// resize is recorded and one byte goes down a self-pipe, so a poll on fd()
+// wakes and the front-end acts outside the handler. A crash (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the saved terminal modes back with
+// tcsetattr, writes the prepared reset sequence and re-raises the signal.
+//
+// Signal dispositions are process-wide, so at most one TerminalSignals may
+// exist at a time; the destructor puts the previous handlers back.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace zonedial::platform {
+
+class TerminalSignals {
+ public:
+  struct Pending {
+    int terminate = 0;     // SIGTERM, SIGHUP or SIGINT; 0 when none
+    bool stop = false;     // SIGTSTP: the user asked to suspend
+    bool resumed = false;  // SIGCONT
+    bool resized = false;  // SIGWINCH
+  };
+
+  // `terminal` is the descriptor to restore on a crash; `saved` its modes as
+  // they were before we took it; `reset` the bytes that undo our settings
+  // (attributes, cursor, keypad and alternate screen).
+  TerminalSignals(int terminal, const termios& saved, std::string reset);
+  ~TerminalSignals();
+  TerminalSignals(const TerminalSignals&) = delete;
+  TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+  int fd() const;  // readable when take() has something
+  Pending take();  // what arrived since the last call; the terminate signal stays reported
+
+  // Stops the process as SIGTSTP's default would, and returns once it is continued.
+  void stopNow();
+};
+
+}  // namespace zonedial::platform

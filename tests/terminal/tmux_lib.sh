@@ -1,0 +1,65 @@
+# Helpers for driving a program in a private tmux server: start a pane,
+# wait for text, read the screen with colours, compare terminal modes.
+# Sourced by the tmux tests; every tmux call goes to our own socket.
+
+TMUX_SOCKET="zd-term-test-$$"
+WORK="$(mktemp -d)"
+FAILURES=0
+
+tm() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# start NAME WIDTH HEIGHT COMMAND: a detached session running COMMAND in sh,
+# with the pane's terminal modes saved before and after it in $WORK/NAME.*.
+start() {
+  local name=$1 width=$2 height=$3
+  shift 3
+  tm new-session -d -s "$name" -x "$width" -y "$height" \
+    "stty -g > $WORK/$name.before; $*; echo \$? > $WORK/$name.rc; stty -g > $WORK/$name.after; sleep 60"
+}
+
+screen_of() { tm capture-pane -p -t "$1"; }
+colours_of() { tm capture-pane -p -e -t "$1"; }
+pane_tty() { tm display-message -p -t "$1" '#{pane_tty}'; }
+
+# wait_for NAME TEXT [SECONDS]: until the pane shows TEXT.
+wait_for() {
+  local name=$1 text=$2 limit=${3:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    screen_of "$name" | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  fail "$name: never showed '$text'"
+  screen_of "$name" >&2
+  return 1
+}
+
+# wait_file PATH [SECONDS]
+wait_file() {
+  local path=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    [ -s "$path" ] && return 0
+    sleep 0.05
+  done
+  fail "never written: $path"
+  return 1
+}
+
+# expect_exit NAME STATUS: the program ended with STATUS and gave the
+# terminal back in the modes it found.
+expect_exit() {
+  local name=$1 status=$2
+  wait_file "$WORK/$name.after" || return
+  [ "$(cat "$WORK/$name.rc")" = "$status" ] || fail "$name: exit status $(cat "$WORK/$name.rc"), wanted $status"
+  cmp -s "$WORK/$name.before" "$WORK/$name.after" || fail "$name: terminal modes changed"
+}
