@@ -1,0 +1,29 @@
+#include "setup/home_areas.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zonedial::setup {
+
+namespace {
+
+std::string capitals(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::optional<Choice> findChoice(std::string_view typed, std::span<const Choice> choices) {
+  const std::string code = capitals(typed);
+  const auto found = std::find_if(choices.begin(), choices.end(),
+                                  [&](const Choice& choice) { return choice.code == code; });
+  if (found == choices.end()) return std::nullopt;
+  return *found;
+}
+
+}  // namespace zonedial::setup

@@ -1,0 +1,147 @@
+// zonedial-setup: writes the two settings files in the current directory,
+// by a dialogue or straight from the command line, and after the dialogue
+// starts zonedial from beside itself so the user comes back to the program.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/session_options.h"
+#include "console/console.h"
+#include "platform/files/file_system.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/sound/make_tone_device.h"
+#include "platform/terminal/terminal_frontend.h"
+#include "setup/settings_files.h"
+#include "setup/setup_dialogue.h"
+#include "setup/setup_options.h"
+
+namespace {
+
+using zonedial::Interface;
+using zonedial::setup::SetupCommand;
+
+constexpr std::string_view kUsage =
+    "Usage: zonedial-setup [--interface terminal|headless]\n"
+    "       zonedial-setup --display C|E --home CODE\n"
+    "Sets the display type (C colour text, E graphics) and the home area\n"
+    "(A B BP C F GG I NB O P SA S T YL) in Graphics.zd2 and config.zd2 in the\n"
+    "current directory. Without --display and --home it asks, then starts\n"
+    "zonedial; with them it asks nothing and starts nothing.\n";
+
+std::optional<Interface> interfaceNamed(const std::string& name) {
+  if (name == "terminal") return Interface::terminal;
+  if (name == "headless") return Interface::headless;
+  return std::nullopt;
+}
+
+std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
+                                                           zonedial::platform::ToneDevice& tone) {
+  if (interface == Interface::terminal) {
+    return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
+  }
+  return std::make_unique<zonedial::platform::HeadlessFrontend>(
+      STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
+}
+
+struct DialogueEnd {
+  bool save = false;
+  zonedial::setup::Settings settings;
+  int exitStatus = 0;
+  std::string stderrCopy;
+};
+
+// The dialogue on the console, released before this returns so the
+// terminal is the user's again for messages and the exec.
+DialogueEnd runDialogue(Interface interface) {
+  auto tone = zonedial::platform::makeToneDevice(interface != Interface::headless);
+  auto frontend = makeFrontend(interface, *tone);
+  zonedial::platform::PosixFileSystem files;
+  zonedial::Console console(
+      *frontend, files,
+      zonedial::consoleSettings([](const char* name) { return std::getenv(name); },
+                                zonedial::selfExecutable()));
+  DialogueEnd end;
+  try {
+    const auto result = zonedial::setup::runSetupDialogue(
+        console, zonedial::setup::readSettings(std::filesystem::current_path()));
+    end.save = result.save;
+    end.settings = result.settings;
+    console.endProgram();
+  } catch (const zonedial::ProgramEnd& programEnd) {
+    end.exitStatus = programEnd.exitStatus;
+    end.stderrCopy = programEnd.stderrCopy;
+    if (programEnd.reason != zonedial::ProgramEnd::Reason::normal) end.save = false;
+  }
+  return end;
+}
+
+int writeOrComplain(const zonedial::setup::Settings& settings) {
+  if (int error = zonedial::setup::writeSettings(".", settings)) {
+    std::fprintf(stderr, "zonedial-setup: cannot write the settings: %s\n", std::strerror(error));
+    return 1;
+  }
+  return 0;
+}
+
+// zonedial from the directory this program was started from, never one on PATH.
+[[noreturn]] void startZonedial(const std::string& interfaceOption) {
+  const std::string self = zonedial::selfExecutable();
+  const std::string path = (std::filesystem::path(self).parent_path() / "zonedial").string();
+  std::vector<std::string> args = {path};
+  if (!interfaceOption.empty()) args.insert(args.end(), {"--interface", interfaceOption});
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(path.c_str(), argv.data());
+  std::fprintf(stderr, "zonedial-setup: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+int runDialogueAndStart(const SetupCommand& command) {
+  const Interface interface = zonedial::chooseInterface(
+      interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
+  const DialogueEnd end = runDialogue(interface);
+  if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
+  if (!end.save) return end.exitStatus;
+  if (int status = writeOrComplain(end.settings)) return status;
+  startZonedial(command.interface);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const SetupCommand command = zonedial::setup::parseSetupCommand(argc, argv);
+  try {
+    switch (command.action) {
+      case SetupCommand::Action::help:
+        std::fputs(kUsage.data(), stdout);
+        return 0;
+      case SetupCommand::Action::version:
+        std::puts("zonedial-setup 2.0.0");
+        return 0;
+      case SetupCommand::Action::refuse:
+        std::fprintf(stderr, "zonedial-setup: %s\n%s", command.complaint.c_str(), kUsage.data());
+        return 2;
+      case SetupCommand::Action::write:
+        return writeOrComplain(command.settings);
+      case SetupCommand::Action::dialogue:
+        return runDialogueAndStart(command);
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "zonedial-setup: %s\n", failure.what());
+    return 70;
+  }
+  return 0;
+}

@@ -1,0 +1,99 @@
+#include "setup/settings_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zonedial::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void putBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class SettingsFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("zd_settings_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsFilesTest, WritesOneLineEachAndNothingElse) {
+  ASSERT_EQ(writeSettings(dir_, {"E", "SA"}), 0);
+  EXPECT_EQ(bytesOf(dir_ / "Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(bytesOf(dir_ / "config.zd2"), "SA\r\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Graphics.zd2", "config.zd2"}));
+  const CurrentSettings read = readSettings(dir_);
+  EXPECT_EQ(read.display, "E");
+  EXPECT_EQ(read.home, "SA");
+}
+
+TEST_F(SettingsFilesTest, ReplacesByRenameSoTheOldFileIsNeverHalfWritten) {
+  putBytes(dir_ / "Graphics.zd2", "C\r\nand more besides\r\n");
+  fs::create_hard_link(dir_ / "Graphics.zd2", dir_ / "old");
+  ASSERT_EQ(writeSettings(dir_, {"E", "YL"}), 0);
+  EXPECT_EQ(bytesOf(dir_ / "Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(bytesOf(dir_ / "old"), "C\r\nand more besides\r\n");  // a new file took its name
+}
+
+TEST_F(SettingsFilesTest, AFailureChangesNoFileAndLeavesNoTemporary) {
+  fs::create_directories(dir_ / "Graphics.zd2" / "in the way");
+  putBytes(dir_ / "config.zd2", "B\r\n");
+  EXPECT_NE(writeSettings(dir_, {"E", "SA"}), 0);
+  EXPECT_EQ(bytesOf(dir_ / "config.zd2"), "B\r\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Graphics.zd2", "config.zd2"}));
+  EXPECT_EQ(writeSettings(dir_ / "missing", {"E", "SA"}), ENOENT);
+}
+
+TEST_F(SettingsFilesTest, NewFilesFollowTheUmask) {
+  const mode_t old = umask(022);
+  ASSERT_EQ(writeSettings(dir_, {"C", "A"}), 0);
+  umask(old);
+  EXPECT_EQ(fs::status(dir_ / "config.zd2").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+}
+
+TEST_F(SettingsFilesTest, ReadsTheFirstItemAsTheProgramDoes) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"SA\r\n", "SA"}, {"  E  \r\n", "E"}, {"\"GG\"\r\n", "GG"}, {"C,E\r\n", "C"},
+      {"YL", "YL"},     {"", std::nullopt}, {"\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    putBytes(dir_ / "config.zd2", c.bytes);
+    EXPECT_EQ(readSetting(dir_ / "config.zd2"), c.value) << c.bytes;
+  }
+  EXPECT_EQ(readSetting(dir_ / "absent.zd2"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zonedial::setup

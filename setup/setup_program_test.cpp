@@ -1,0 +1,185 @@
+// The built zonedial-setup, run as a user or a script runs it: in a scratch
+// directory, keys on standard input, snapshots on standard output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void putBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A copy of the program in DIR/bin beside a stand-in zonedial that notes how
+// it was started, so the hand-over can be seen without running the program.
+class SetupProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::path(testing::TempDir()) /
+        ("zd_setup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir_ / "work");
+    fs::copy_file(fs::path(ZONEDIAL_BINARY_DIR) / "zonedial-setup", dir_ / "bin/zonedial-setup");
+    putBytes(dir_ / "bin/zonedial", "#!/bin/sh\necho \"started $*\" > started.txt\nexit 7\n");
+    fs::permissions(dir_ / "bin/zonedial", fs::perms::owner_all);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Run run(const std::string& args, std::string_view input = "") {
+    putBytes(dir_ / "input", input);
+    const std::string command = "cd '" + work().string() + "' && env -u ZONEDIAL_INTERFACE '" +
+                                (dir_ / "bin/zonedial-setup").string() + "' " + args +
+                                " < ../input > ../out 2> ../err";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, bytesOf(dir_ / "out"),
+            bytesOf(dir_ / "err")};
+  }
+
+  fs::path work() const { return dir_ / "work"; }
+  std::string file(std::string_view name) const { return bytesOf(work() / name); }
+  bool exists(std::string_view name) const { return fs::exists(work() / name); }
+
+  fs::path dir_;
+};
+
+// Snapshot `n` (from 1) of the output: its header and 25 rows.
+std::vector<std::string> snapshot(const std::string& out, int n) {
+  std::istringstream lines(out);
+  std::vector<std::string> rows;
+  int seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("=== ")) ++seen;
+    if (seen == n) rows.push_back(line);
+  }
+  return rows;
+}
+
+bool shows(const std::vector<std::string>& rows, std::string_view text) {
+  for (const auto& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(SetupProgramTest, FromTheCommandLineItWritesBothFilesAndStartsNothing) {
+  const Run result = run("--display E --home sa");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(file("config.zd2"), "SA\r\n");
+  EXPECT_FALSE(exists("started.txt"));
+}
+
+TEST_F(SetupProgramTest, RefusedValuesChangeNoFile) {
+  putBytes(work() / "Graphics.zd2", "C\r\n");
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--display X --home SA", "zonedial-setup: unknown display type 'X' (one of: C E)\n"},
+      {"--display C --home Q", "zonedial-setup: unknown home area 'Q'"},
+      {"--display C", "zonedial-setup: --display and --home go together\n"},
+      {"--frobnicate", "zonedial-setup: unknown argument '--frobnicate'\n"},
+  };
+  for (const Case& c : cases) {
+    const Run result = run(c.args);
+    EXPECT_EQ(result.status, 2) << c.args;
+    EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+    EXPECT_NE(result.err.find("Usage: zonedial-setup"), std::string::npos);
+    EXPECT_EQ(file("Graphics.zd2"), "C\r\n");
+    EXPECT_FALSE(exists("config.zd2"));
+  }
+}
+
+TEST_F(SetupProgramTest, HelpAndVersion) {
+  EXPECT_TRUE(run("--help").out.starts_with("Usage: zonedial-setup"));
+  EXPECT_EQ(run("--version").out, "zonedial-setup 2.0.0\n");
+  EXPECT_EQ(run("--version").status, 0);
+}
+
+TEST_F(SetupProgramTest, TheDialogueShowsTheValuesNowSetSavesAndStartsZonedial) {
+  putBytes(work() / "Graphics.zd2", "C\r\n");
+  putBytes(work() / "config.zd2", "\"SA\"\r\n");
+  const Run result = run("--interface headless", "e\nnb\nY\n");
+  EXPECT_EQ(result.status, 7) << result.err;  // the stand-in's: setup handed the process over
+  EXPECT_EQ(file("started.txt"), "started --interface headless\n");
+  EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(file("config.zd2"), "NB\r\n");
+
+  const auto first = snapshot(result.out, 1);
+  ASSERT_EQ(first.size(), 26u) << result.out;
+  EXPECT_TRUE(first[0].starts_with("=== 1 input mode=0"));
+  EXPECT_EQ(first[1], "                              ZONEDIAL 2.0 Setup");
+  EXPECT_TRUE(shows(first, "Display type now set: C (colour text)"));
+  EXPECT_TRUE(shows(first, "Home area now set:    SA (Santa Ana)"));
+  EXPECT_TRUE(shows(first, "   E   graphics"));
+  EXPECT_TRUE(shows(first, "Display type, C or E (RETURN keeps C)? e"));
+
+  const auto second = snapshot(result.out, 2);
+  EXPECT_TRUE(shows(second, "Display type: E (graphics)"));
+  EXPECT_TRUE(
+      shows(second, "   A   Anaheim               GG  Garden Grove          SA  Santa Ana"));
+  EXPECT_TRUE(shows(second, "   F   Fullerton             P   Placentia"));
+  EXPECT_TRUE(shows(second, "Home area code (RETURN keeps SA)? nb"));
+
+  const auto third = snapshot(result.out, 3);
+  EXPECT_TRUE(shows(third, "Home area:    NB (Newport Beach)"));
+}
+
+TEST_F(SetupProgramTest, RefusedAnswersAreAskedAgainAndReturnKeepsTheValue) {
+  putBytes(work() / "Graphics.zd2", "E\r\n");
+  putBytes(work() / "config.zd2", "T\r\n");
+  const Run result = run("--interface headless", "x\n\nZZ\n\nmaybe\nq\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(exists("started.txt"));
+  EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(file("config.zd2"), "T\r\n");
+  EXPECT_NE(result.out.find("Please type C or E."), std::string::npos);
+  EXPECT_NE(result.out.find("Please type one of the codes listed above."), std::string::npos);
+  EXPECT_NE(result.out.find("Please type Y, N or Q."), std::string::npos);
+  EXPECT_NE(result.out.find("Home area:    T (Trabuco)"), std::string::npos);
+}
+
+TEST_F(SetupProgramTest, WithoutSettingsEveryAnswerIsNeededAndNStartsAgain) {
+  putBytes(work() / "config.zd2", "sa\r\n");  // not one of the codes as it stands
+  const Run result = run("--interface headless", "\nC\nT\nn\nE\n\ny\n");
+  EXPECT_EQ(result.status, 7) << result.err;
+  EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(file("config.zd2"), "T\r\n");
+  const auto first = snapshot(result.out, 1);
+  EXPECT_TRUE(shows(first, "Display type now set: not set"));
+  EXPECT_TRUE(shows(first, "Home area now set:    \"sa\", which is not one of the choices"));
+  EXPECT_TRUE(shows(first, "Display type, C or E? "));
+}
+
+TEST_F(SetupProgramTest, InputEndingMidwayWritesNothing) {
+  const Run result = run("--interface headless", "C\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(exists("Graphics.zd2"));
+  EXPECT_FALSE(exists("started.txt"));
+  EXPECT_NE(result.out.find("*Break*"), std::string::npos);
+}
+
+}  // namespace
