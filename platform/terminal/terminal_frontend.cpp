@@ -69,7 +69,9 @@ ColourDepth chooseDepth(bool monochrome) {
 void initialisePairs(ColourDepth depth) {
   if (depth == ColourDepth::monochrome) return;
   start_color();
-  assume_default_colors(terminalColour(7, depth), terminalColour(0, depth));
+  const PairColours zero = pairZero(depth);
+  assume_default_colors(terminalColour(zero.foreground, depth),
+                        terminalColour(zero.background, depth));
   for (int pair = 1; pair < pairCount(depth); ++pair) {
     const PairColours colours = pairColours(pair, depth);
     init_pair(static_cast<short>(pair),
@@ -182,10 +184,24 @@ void TerminalFrontend::Impl::measure() {
 }
 
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
+  const uint8_t blankForeground = static_cast<uint8_t>(pairZero(depth).foreground);
   for (int row = 1; row <= kRows; ++row) {
+    ShownCell left;
+    bool leftIsPicture = false;
     for (int column = 1; column <= kColumns; ++column) {
-      wanted[(row - 1) * kColumns + (column - 1)] =
-          terminalStyle(shownCell(memory, row, column), depth);
+      ShownCell cell = shownCell(memory, row, column);
+      const bool picture = memory.mode == 8 && !memory.cell(row, column).text;
+      // A blank's foreground is invisible. In the picture it takes its left
+      // neighbour's, saving a colour change between strokes; elsewhere the
+      // colour curses returns to, so echoing and clearing cost no change.
+      if (cell.glyph == U' ') {
+        const bool followLeft = picture && leftIsPicture && cell.background == left.background;
+        cell.foreground = followLeft ? left.foreground : blankForeground;
+        cell.blink = followLeft && left.blink;
+      }
+      wanted[(row - 1) * kColumns + (column - 1)] = terminalStyle(cell, depth);
+      left = cell;
+      leftIsPicture = picture;
     }
   }
   cursorVisible = memory.cursorVisible;

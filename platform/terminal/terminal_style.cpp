@@ -12,8 +12,15 @@ constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array<int, 16> kCube = {16,  19, 34, 37, 124, 127, 130, 248,
                                        240, 63, 83, 87, 203, 207, 227, 231};
 
+// Pair 0 must be light grey on black where the terminal decides it (8
+// colours); elsewhere it is white on black, the program's prompt colours, so
+// that echoing a typed character needs no colour change at all.
+int pairZeroForeground(int colours) {
+  return colours - 1;
+}
+
 int pairNumber(int foreground, int background, int colours) {
-  return (foreground ^ 7) * colours + background;
+  return (foreground ^ pairZeroForeground(colours)) * colours + background;
 }
 
 }  // namespace
@@ -29,6 +36,10 @@ int terminalColour(int paletteIndex, ColourDepth depth) {
   }
 }
 
+PairColours pairZero(ColourDepth depth) {
+  return pairColours(0, depth);
+}
+
 int pairCount(ColourDepth depth) {
   switch (depth) {
     case ColourDepth::monochrome:
@@ -42,7 +53,7 @@ int pairCount(ColourDepth depth) {
 
 PairColours pairColours(int pair, ColourDepth depth) {
   const int colours = depth == ColourDepth::eight ? 8 : 16;
-  return {(pair / colours) ^ 7, pair % colours};
+  return {(pair / colours) ^ pairZeroForeground(colours), pair % colours};
 }
 
 TerminalStyle terminalStyle(const ShownCell& cell, ColourDepth depth) {

@@ -25,8 +25,8 @@ struct TerminalStyle {
   bool operator==(const TerminalStyle&) const = default;
 };
 
-// Pairs are numbered so that light grey on black, the screen's usual
-// colours, is pair 0 (the terminal's default pair).
+// Pairs are numbered so that pair 0, the one curses returns to after every
+// update, is white on black (light grey on black with 8 colours).
 inline constexpr int kPairCount16 = 256;
 inline constexpr int kPairCount8 = 64;
 
@@ -41,6 +41,7 @@ struct PairColours {
   int background = 0;
 };
 PairColours pairColours(int pair, ColourDepth depth);
+PairColours pairZero(ColourDepth depth);
 int pairCount(ColourDepth depth);
 
 }  // namespace zonedial::platform

@@ -19,8 +19,11 @@ TEST(TerminalStyle, PairsNameEveryColourCombinationOnce) {
         EXPECT_EQ(back.background, bg);
       }
     }
-    // The usual light grey on black is the terminal's default pair.
-    EXPECT_EQ(terminalStyle({U'x', 7, 0, false}, depth).pair, 0);
+    // Prompt colours need no colour change: white on black is pair 0, and
+    // with 8 colours pair 0 is the terminal's light grey on black.
+    const uint8_t zero = depth == ColourDepth::eight ? 7 : 15;
+    EXPECT_EQ(terminalStyle({U'x', zero, 0, false}, depth).pair, 0);
+    EXPECT_EQ(pairZero(depth).foreground, zero);
   }
 }
 
@@ -38,6 +41,7 @@ TEST(TerminalStyle, AttributesByDepth) {
       // A bright background there exists only as a bold full block.
       {{U' ', 3, 9, false}, ColourDepth::eight, {U'\u2588', (1 ^ 7) * 8 + 1, true, false, false}},
       {{U'x', 12, 1, false}, ColourDepth::sixteen, {U'x', sixteen, false, false, false}},
+      {{U'x', 15, 0, false}, ColourDepth::full, {U'x', 0, false, false, false}},
       {{U'x', 15, 0, false}, ColourDepth::monochrome, {U'x', 0, true, false, false}},
       {{U'x', 0, 7, true}, ColourDepth::monochrome, {U'x', 0, false, true, true}},
       {{U'x', 3, 8, false}, ColourDepth::monochrome, {U'x', 0, false, false, true}},

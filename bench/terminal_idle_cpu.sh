@@ -1,0 +1,27 @@
+#!/bin/bash
+# CPU taken while waiting for a key for 10 s (goal < 1 % of a core): the
+# demo driver, and zonedial at its prefix prompt when it is built.
+# Usage: terminal_idle_cpu.sh [BUILD_DIR]
+. "$(dirname "$0")/terminal_common.sh"
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+measure() {  # SESSION LABEL
+  local pid
+  pid=$(tm display-message -p -t "$1" '#{pane_pid}')
+  local before
+  before=$(ticks "$pid")
+  sleep 10
+  local used=$(($(ticks "$pid") - before))
+  echo "$2: $used ticks of $(getconf CLK_TCK)/s in 10 s = $(awk "BEGIN{print $used / $(getconf CLK_TCK) / 10 * 100}") % of a core"
+}
+
+tm new-session -d -s demo -x 100 -y 30 "exec $DEMO"
+wait_for demo "Keys:"
+measure demo "demo waiting for a key"
+
+if [ -x "$ZONEDIAL" ]; then
+  dir=$(settings_dir)
+  tm new-session -d -s zd -x 100 -y 30 -c "$dir" "ZONEDIAL_COUNT_US=20 exec $ZONEDIAL --interface terminal"
+  wait_for zd "? "
+  measure zd "zonedial at the prefix prompt"
+fi
