@@ -1,0 +1,88 @@
+// The one seam through which the program reaches files: open a file by the
+// name the program uses, and list the current directory. Failures are errno
+// values; console/errors.cpp turns them into error numbers.
+//
+// Names are program names: code page 437 bytes, '\' and '/' both separating
+// directories, relative to the current directory. An existing file is matched
+// exactly first, then by a unique case-insensitive match in its directory
+// (for each directory of the path too). A directory of the path that is
+// missing gives ENOTDIR; a missing file ENOENT.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zonedial::platform {
+
+enum class OpenMode {
+  read,           // an existing file, read only
+  readWrite,      // created when missing; the content is kept
+  writeTruncate,  // created when missing; the content is cut to nothing
+};
+
+// Which file an open file is, so that one file open under two names is seen.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct IoResult {
+  uint64_t value = 0;  // bytes read, or the size
+  int error = 0;       // errno; 0 on success
+};
+
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;  // closes, ignoring errors
+  // Up to buffer.size() bytes from the position; value 0 at the end.
+  virtual IoResult read(std::span<char> buffer) = 0;
+  // All bytes at the position, handed to the system before returning: nothing
+  // is kept in this process that a crash could lose. Returns errno or 0.
+  virtual int write(std::string_view bytes) = 0;
+  virtual IoResult size() = 0;
+  virtual int seek(uint64_t position) = 0;
+  virtual int truncate(uint64_t length) = 0;
+  virtual int close() = 0;  // later calls fail with EBADF
+  virtual FileIdentity identity() const = 0;
+};
+
+struct OpenResult {
+  std::unique_ptr<OpenFile> file;  // null on failure
+  int error = 0;
+};
+
+struct DirectoryEntry {
+  std::string name;  // code page 437
+  bool directory = false;
+  uint64_t size = 0;  // bytes; 0 for a directory
+  std::time_t modified = 0;
+};
+
+struct DirectoryListing {
+  std::string directory;                // the current directory's full name, code page 437
+  std::vector<DirectoryEntry> entries;  // without "." and "..", in no order
+  uint64_t bytesFree = 0;
+  int error = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual OpenResult open(std::string_view name, OpenMode mode) = 0;
+  virtual DirectoryListing listDirectory() = 0;
+};
+
+// The host's file system, from the process's current directory.
+class PosixFileSystem : public FileSystem {
+ public:
+  OpenResult open(std::string_view name, OpenMode mode) override;
+  DirectoryListing listDirectory() override;
+};
+
+}  // namespace zonedial::platform
