@@ -1,0 +1,279 @@
+#include "platform/headless/headless_frontend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/codes/cp437.h"
+#include "platform/raster/png_writer.h"
+
+namespace zonedial::platform {
+namespace {
+
+// Bytes of a key sequence split between two writes of the sender arrive
+// within this time; a lone Esc is one that nothing follows in it.
+constexpr int kSequenceWaitMs = 50;
+// Reads per look at the input, so that endless input cannot hold the program.
+constexpr int kReadsPerLook = 16;
+
+constexpr std::array<int, 3> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// The write end of the pipe that the signal handler reports into: a signal
+// handler can reach nothing but a value like this.
+volatile std::sig_atomic_t signalPipeWriteFd = -1;
+
+void onTerminatingSignal(int signal) {
+  const int savedErrno = errno;
+  const auto number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(signalPipeWriteFd, &number, 1);
+  errno = savedErrno;
+}
+
+const char* eventName(ScreenEvent event) {
+  switch (event) {
+    case ScreenEvent::pause:
+      return "pause";
+    case ScreenEvent::input:
+      return "input";
+    case ScreenEvent::key:
+      return "key";
+    case ScreenEvent::child:
+      return "child";
+    case ScreenEvent::end:
+      return "end";
+    case ScreenEvent::refresh:
+      break;
+  }
+  return "refresh";
+}
+
+std::string header(const VideoMemory& screen, int number, ScreenCue cue) {
+  std::string line = "=== " + std::to_string(number) + " " + eventName(cue.event);
+  if (cue.event == ScreenEvent::pause) line += "=" + std::to_string(cue.pauseCount);
+  line += " mode=" + std::to_string(screen.mode) + " cursor=" + std::to_string(screen.cursorRow) +
+          "," + std::to_string(screen.cursorColumn) + "\n";
+  return line;
+}
+
+std::string textRow(const VideoMemory& screen, int row) {
+  std::string bytes;
+  for (int column = 1; column <= kColumns; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    // Over the picture of mode 8 only written characters are text.
+    bytes += static_cast<char>(screen.mode == 8 && !cell.text ? ' ' : cell.character);
+  }
+  std::string utf8 = cp437ToUtf8(bytes);
+  utf8.erase(utf8.find_last_not_of(' ') + 1);
+  return utf8 + "\n";
+}
+
+std::string attributeRow(const VideoMemory& screen, int row) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
+  std::string line;
+  for (int column = 1; column <= kColumns; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    line += kDigits[cell.foreground & 31];
+    line += kDigits[cell.background & 15];
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+// Catches the terminating signals into a pipe that wait() polls, and puts
+// the previous handlers back when it goes. A signal ignored when it starts
+// stays ignored, as a program started in the background expects.
+class HeadlessFrontend::SignalCatcher {
+ public:
+  SignalCatcher() {
+    if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+      throw std::system_error(errno, std::generic_category(), "pipe2");
+    }
+    signalPipeWriteFd = pipe_[1];
+    for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = onTerminatingSignal;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kTerminatingSignals[i], &action, &previous_[i]);
+      if (previous_[i].sa_handler == SIG_IGN) {
+        ::sigaction(kTerminatingSignals[i], &previous_[i], nullptr);
+      }
+    }
+  }
+
+  ~SignalCatcher() {
+    for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
+      ::sigaction(kTerminatingSignals[i], &previous_[i], nullptr);
+    }
+    signalPipeWriteFd = -1;
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+
+  SignalCatcher(const SignalCatcher&) = delete;
+  SignalCatcher& operator=(const SignalCatcher&) = delete;
+
+  int fd() const { return pipe_[0]; }
+
+  // The first signal that arrived since the last call, or 0.
+  int take() {
+    if (taken_ == 0) {
+      unsigned char number = 0;
+      if (::read(pipe_[0], &number, 1) == 1) taken_ = number;
+    }
+    return taken_;
+  }
+
+ private:
+  std::array<int, 2> pipe_{-1, -1};
+  std::array<struct sigaction, kTerminatingSignals.size()> previous_{};
+  int taken_ = 0;  // kept: the program is to end, so every later wait says so too
+};
+
+HeadlessOptions headlessOptionsFromEnvironment() {
+  HeadlessOptions options;
+  const char* attributes = std::getenv("ZONEDIAL_SNAPSHOT_ATTRS");
+  options.attributes =
+      attributes != nullptr && *attributes != '\0' && std::strcmp(attributes, "0") != 0;
+  if (const char* dir = std::getenv("ZONEDIAL_SNAPSHOT_DIR"); dir != nullptr) {
+    options.snapshotDir = dir;
+  }
+  return options;
+}
+
+std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue, bool attributes) {
+  std::string text = header(screen, number, cue);
+  for (int row = 1; row <= kRows; ++row) text += textRow(screen, row);
+  if (attributes) {
+    for (int row = 1; row <= kRows; ++row) text += attributeRow(screen, row);
+  }
+  return text;
+}
+
+HeadlessFrontend::HeadlessFrontend(int inputFd, int outputFd, ToneDevice& tones,
+                                   HeadlessOptions options)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      tones_(tones),
+      options_(std::move(options)),
+      signals_(std::make_unique<SignalCatcher>()) {}
+
+HeadlessFrontend::~HeadlessFrontend() = default;
+
+void HeadlessFrontend::present(const VideoMemory& screen, ScreenCue cue) {
+  if (cue.event == ScreenEvent::refresh) return;
+  ++snapshots_;
+  // The picture first: a reader that has seen the text may look for it.
+  if (screen.mode == 8 && !options_.snapshotDir.empty()) writePicture(screen);
+  writeAll(formatSnapshot(screen, snapshots_, cue, options_.attributes));
+}
+
+void HeadlessFrontend::writePicture(const VideoMemory& screen) {
+  std::error_code ignored;  // a directory that cannot be made shows in the write below
+  std::filesystem::create_directories(options_.snapshotDir, ignored);
+  const auto path = options_.snapshotDir / (std::to_string(snapshots_) + ".png");
+  if (writePng(screen, path) || pictureFailureReported_) return;
+  pictureFailureReported_ = true;
+  std::fprintf(stderr, "zonedial: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+}
+
+void HeadlessFrontend::writeAll(const std::string& text) const {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(outputFd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the reader has gone; nobody is left to tell
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                                  int watchFd) {
+  const std::size_t before = keys.size();
+  takeAvailable(keys);
+  // Once a signal came the program is ending; no wait may block it.
+  if (signals_->take() != 0) return result();
+  if (watchFd >= 0) return waitWatching(keys, deadline, watchFd);
+  if (deadline) return result();  // time does not pass
+  while (keys.size() == before && !inputEnded_) {
+    std::array<pollfd, 2> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;  // EINTR: the pipe tells why
+    if (fds[1].revents != 0) break;
+    if (fds[0].revents != 0) takeAvailable(keys);
+  }
+  return result();
+}
+
+WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                                          int watchFd) {
+  const std::size_t before = keys.size();
+  for (;;) {
+    int timeoutMs = -1;
+    if (deadline) {
+      const auto left = *deadline - Clock::now();
+      if (left <= Clock::duration::zero()) return result();
+      timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    }
+    // An ended input is left out: it would be readable for ever.
+    std::array<pollfd, 3> fds{pollfd{watchFd, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
+                              pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), timeoutMs) < 0) continue;
+    if (fds[1].revents != 0) return result();
+    if (fds[2].revents != 0) takeAvailable(keys);
+    if (fds[0].revents != 0) return result(/*watchReady=*/true);
+    if (keys.size() > before) return result();
+  }
+}
+
+WaitResult HeadlessFrontend::result(bool watchReady) {
+  WaitResult result;
+  result.inputEnded = inputEnded_;
+  result.watchReady = watchReady;
+  result.terminatingSignal = signals_->take();
+  return result;
+}
+
+void HeadlessFrontend::takeAvailable(KeyQueue& keys) {
+  for (int reads = 0; reads < kReadsPerLook && !inputEnded_ && inputReadable(0); ++reads) {
+    readSome(keys);
+  }
+  while (!inputEnded_ && decoder_.pending()) {
+    if (inputReadable(kSequenceWaitMs)) {
+      readSome(keys);
+    } else {
+      decoder_.flush(keys);
+    }
+  }
+}
+
+void HeadlessFrontend::readSome(KeyQueue& keys) {
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(inputFd_, buffer.data(), buffer.size());
+    if (n > 0) {
+      decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), keys);
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    // The end of input, or input that cannot be read any more: no key will come.
+    decoder_.flush(keys);
+    inputEnded_ = true;
+    return;
+  }
+}
+
+bool HeadlessFrontend::inputReadable(int timeoutMs) const {
+  pollfd fd{inputFd_, POLLIN, 0};
+  return ::poll(&fd, 1, timeoutMs) > 0 && fd.revents != 0;
+}
+
+}  // namespace zonedial::platform
