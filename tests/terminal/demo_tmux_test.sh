@@ -79,6 +79,20 @@ wait_for resize "Keys: 7"
 tm send-keys -t resize q
 expect_exit resize 0
 
+# Started too small: the message first, the screen once there is room.
+start small 60 20 "env TERMINAL_DEMO_PIDFILE=$WORK/small.pid $DEMO"
+wait_for small "this one is 60x20."
+tm resize-window -t small -x 80 -y 25
+wait_for small "Terminal demo"
+tm send-keys -t small q
+expect_exit small 0
+
+# A locale that is not UTF-8 still gets the glyphs, through C.UTF-8.
+run_demo ascii_locale 90 28 LC_ALL=C LANG=C
+screen_of ascii_locale | grep -qF '▌▄█▀░▒▓╔═╗' || fail "LC_ALL=C: CP437 glyphs"
+tm send-keys -t ascii_locale q
+expect_exit ascii_locale 0
+
 # Terminating signals from outside end the program in order.
 for signal in TERM HUP INT; do
   name="signal_$signal"

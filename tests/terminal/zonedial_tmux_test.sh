@@ -1,0 +1,81 @@
+#!/bin/bash
+# zonedial in a tmux pane: start-up to the prompt with nothing stray on the
+# screen, a prefix typed, the graphics and text LOCAL screens, the end with
+# status 0, SIGTERM, and a terminal shrunk below 80x25 and grown again. The
+# terminal modes must come back as they were every time.
+ZONEDIAL=$1
+. "$(dirname "$0")/tmux_lib.sh"
+
+PROMPT="What are the first 3 digits?"
+
+# run_zonedial NAME DISPLAY [ENV...]: in a directory holding its settings.
+run_zonedial() {
+  local name=$1 display=$2
+  shift 2
+  mkdir -p "$WORK/$name.dir"
+  printf '%s\r\n' "$display" > "$WORK/$name.dir/Graphics.zd2"
+  printf 'SA\r\n' > "$WORK/$name.dir/config.zd2"
+  start "$name" 100 30 "cd $WORK/$name.dir && env ZONEDIAL_AUDIO=off $* $ZONEDIAL --interface terminal 2> $WORK/$name.err"
+}
+
+# Only the centred 80x25 screen holds text: rows 1-2 and 28-30 and the ten
+# columns on either side stay blank.
+expect_nothing_stray() {
+  local outside
+  outside=$(screen_of "$1" | awk 'NR <= 2 || NR >= 28 { print; next }
+                                  { print substr($0, 1, 10) substr($0, 91) }' | tr -d ' \n')
+  [ -z "$outside" ] || fail "$1: stray text outside the screen: $outside"
+}
+
+# Graphics display: the title, a prefix, the graphics LOCAL screen, the end.
+run_zonedial graphics E ZONEDIAL_COUNT_US=400
+wait_for graphics "Version 2.0"
+screen_of graphics | grep -q '[⠁-⣿]' || fail "graphics title: no picture glyphs"
+wait_for graphics "$PROMPT" 20
+expect_nothing_stray graphics
+colours_of graphics | grep -F "$PROMPT" | grep -qF $'\e[38;5;231m' || fail "prompt not white"
+tm send-keys -t graphics 2 4 1
+wait_for graphics "? 241"
+tm send-keys -t graphics Enter
+wait_for graphics "241  is in Santa Ana"
+screen_of graphics | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "LOCAL screen: top frame"
+colours_of graphics | grep -qF $'\e[48;5;37m' || fail "LOCAL screen: cyan panel"
+colours_of graphics | grep -qF $'\e[38;5;124m' || fail "LOCAL screen: red strokes"
+colours_of graphics | grep -qF $'\e[38;5;127m' || fail "LOCAL screen: magenta fan lines"
+expect_nothing_stray graphics
+wait_for graphics "$PROMPT" 20
+tm send-keys -t graphics 0 Enter
+expect_exit graphics 0
+[ -s "$WORK/graphics.err" ] && fail "graphics: standard error: $(cat "$WORK/graphics.err")"
+
+# Text display: the block-letter LOCAL screen.
+run_zonedial text C ZONEDIAL_COUNT_US=100
+wait_for text "$PROMPT" 20
+tm send-keys -t text 2 4 1 Enter
+wait_for text "241 is in Santa Ana"
+screen_of text | grep -qF '▄▄▄▄▄  ▄▄▄▄▄   ▄▄▄' || fail "text LOCAL block letters"
+wait_for text "$PROMPT" 20
+tm send-keys -t text Enter
+expect_exit text 0
+
+# Shrunk below 80x25 at the prompt: the message; grown again: the prompt,
+# with what was typed meanwhile.
+run_zonedial resize C ZONEDIAL_COUNT_US=20
+wait_for resize "$PROMPT" 20
+tm resize-window -t resize -x 75 -y 22
+wait_for resize "this one is 75x22."
+tm send-keys -t resize 2
+tm resize-window -t resize -x 100 -y 30
+wait_for resize "? 2"
+expect_nothing_stray resize
+tm send-keys -t resize BSpace 0 Enter
+expect_exit resize 0
+
+# SIGTERM at the prompt ends the program in order.
+run_zonedial sigterm C ZONEDIAL_COUNT_US=20
+wait_for sigterm "$PROMPT" 20
+kill -TERM "$(tm display-message -p -t sigterm '#{pane_pid}' | xargs pgrep -P)"
+expect_exit sigterm 143
+
+[ "$FAILURES" -eq 0 ] || exit 1
+echo "all zonedial terminal checks passed"
