@@ -9,7 +9,7 @@ for run in 1 2 3 4 5; do
     "date +%s%N > $WORK/t0.$run; exec env TERMINAL_DEMO_PIDFILE=$WORK/pid.$run $DEMO"
   wait_for "s$run" "Keys:" >/dev/null
   start=$(cat "$WORK/t0.$run")
-  frame=$(stat -c %.9Y "$WORK/pid.$run" | tr -d .)
+  frame=$(cut -d' ' -f3 "$WORK/pid.$run")
   main_us=$(cut -d' ' -f2 "$WORK/pid.$run")
   echo "run $run: start to first frame $(((frame - start) / 1000)) us (in main: $main_us us)"
   tm kill-session -t "s$run"

@@ -6,7 +6,8 @@
 // Ctrl-Break ends with "*Break*". Every key read is appended to the file
 // named by TERMINAL_DEMO_LOG, one per line: "char N", "ext N" or "break".
 // TERMINAL_DEMO_PIDFILE, when set, receives the process id once the first
-// frame is drawn, with the microseconds from the start of main to it.
+// frame is drawn, with the microseconds from the start of main to it and
+// the wall-clock time of it in nanoseconds.
 #include <unistd.h>
 
 #include <cmath>
@@ -135,7 +136,9 @@ void notePid(Clock::time_point start) {
   const char* name = std::getenv("TERMINAL_DEMO_PIDFILE");
   if (name == nullptr) return;
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-  std::ofstream(name) << getpid() << " " << us.count() << std::endl;
+  const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  std::ofstream(name) << getpid() << " " << us.count() << " " << wall.count() << std::endl;
 }
 
 int run() {
