@@ -16,7 +16,7 @@
 // deadline returns at once unless it watches a descriptor. The descriptors
 // and the tone device belong to the caller and must outlive this object.
 // While it lives, SIGTERM, SIGHUP and SIGINT are caught and reported by
-// wait() as WaitResult::terminatingSignal.
+// wait() as WaitResult::terminatingSignal; so only one may live at a time.
 #pragma once
 
 #include <filesystem>
