@@ -201,7 +201,7 @@ WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   takeAvailable(keys);
   // Once a signal came the program is ending; no wait may block it.
   if (signals_->take() != 0) return result();
-  if (watchFd >= 0) return waitWatching(keys, deadline, watchFd);
+  if (watchFd >= 0) return waitWatching(keys, before, deadline, watchFd);
   if (deadline) return result();  // time does not pass
   while (keys.size() == before && !inputEnded_) {
     std::array<pollfd, 2> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0}};
@@ -212,10 +212,10 @@ WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   return result();
 }
 
-WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::optional<Clock::time_point> deadline,
-                                          int watchFd) {
-  const std::size_t before = keys.size();
+WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::size_t before,
+                                          std::optional<Clock::time_point> deadline, int watchFd) {
   for (;;) {
+    if (keys.size() > before) return result();
     int timeoutMs = -1;
     if (deadline) {
       const auto left = *deadline - Clock::now();
@@ -229,7 +229,6 @@ WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::optional<Clock::t
     if (fds[1].revents != 0) return result();
     if (fds[2].revents != 0) takeAvailable(keys);
     if (fds[0].revents != 0) return result(/*watchReady=*/true);
-    if (keys.size() > before) return result();
   }
 }
 

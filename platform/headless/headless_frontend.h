@@ -71,7 +71,8 @@ class HeadlessFrontend : public Frontend {
   void takeAvailable(KeyQueue& keys);
   void readSome(KeyQueue& keys);
   bool inputReadable(int timeoutMs) const;
-  WaitResult waitWatching(KeyQueue& keys, std::optional<Clock::time_point> deadline, int watchFd);
+  WaitResult waitWatching(KeyQueue& keys, std::size_t before,
+                          std::optional<Clock::time_point> deadline, int watchFd);
   WaitResult result(bool watchReady = false);
   void writeAll(const std::string& text) const;
   void writePicture(const VideoMemory& screen);
