@@ -20,6 +20,7 @@
 #include "platform/files/file_system.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
+#include "platform/terminal/terminal_frontend.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ const char* environment(const char* name) {
 std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
                                                            zonedial::platform::ToneDevice& tone) {
   switch (interface) {
-    case Interface::terminal:  // the terminal front-end is not built yet: headless serves
+    case Interface::terminal:
+      return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
     case Interface::headless:
       return std::make_unique<zonedial::platform::HeadlessFrontend>(
-          zonedial::platform::headlessOptionsFromEnvironment(), tone);
+          STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
   }
   return nullptr;
 }

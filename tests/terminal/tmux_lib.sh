@@ -2,6 +2,7 @@
 # wait for text, read the screen with colours, compare terminal modes.
 # Sourced by the tmux tests; every tmux call goes to our own socket.
 
+export LC_ALL=C.UTF-8  # the checks below match UTF-8 text
 TMUX_SOCKET="zd-term-test-$$"
 WORK="$(mktemp -d)"
 FAILURES=0

@@ -21,19 +21,24 @@ run_zonedial() {
 # Only the centred 80x25 screen holds text: rows 1-2 and 28-30 and the ten
 # columns on either side stay blank.
 expect_nothing_stray() {
-  local outside
-  outside=$(screen_of "$1" | awk 'NR <= 2 || NR >= 28 { print; next }
-                                  { print substr($0, 1, 10) substr($0, 91) }' | tr -d ' \n')
+  local outside="" row=0 line
+  while IFS= read -r line; do
+    row=$((row + 1))
+    if ((row <= 2 || row >= 28)); then outside+=$line; else outside+=${line:0:10}${line:90}; fi
+  done < <(screen_of "$1")
+  outside=${outside// /}
   [ -z "$outside" ] || fail "$1: stray text outside the screen: $outside"
 }
 
 # Graphics display: the title, a prefix, the graphics LOCAL screen, the end.
 run_zonedial graphics E ZONEDIAL_COUNT_US=400
 wait_for graphics "Version 2.0"
-screen_of graphics | grep -q '[⠁-⣿]' || fail "graphics title: no picture glyphs"
+screen_of graphics | grep -qE '⠉|⠤|⣀|⡇|⢸' || fail "graphics title: no picture glyphs"
 wait_for graphics "$PROMPT" 20
 expect_nothing_stray graphics
-colours_of graphics | grep -F "$PROMPT" | grep -qF $'\e[38;5;231m' || fail "prompt not white"
+# White on black is the screen's ground colour: set once, then no change on the prompt's row.
+colours_of graphics | head -1 | grep -qF $'\e[38;5;231m\e[48;5;16m' || fail "not white on black"
+colours_of graphics | grep -F "$PROMPT" | grep -qF $'\e[' && fail "prompt not white on black"
 tm send-keys -t graphics 2 4 1
 wait_for graphics "? 241"
 tm send-keys -t graphics Enter
