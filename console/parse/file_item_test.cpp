@@ -1,0 +1,91 @@
+#include "console/parse/file_item.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zonedial {
+namespace {
+
+// The bytes of a file, read as the file table's buffered reader would.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int peek() override { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_]) : -1; }
+  int get() override {
+    const int byte = peek();
+    if (byte >= 0) ++at_;
+    return byte;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+// Every item until the end of the data; "<62>" marks the read that fails.
+std::vector<std::string> items(const std::string& bytes) {
+  StringSource in(bytes);
+  std::vector<std::string> out;
+  while (!atEndOfData(in)) {
+    auto item = readFileItem(in);
+    out.push_back(item ? *item : "<62>");
+    if (!item) break;
+  }
+  return out;
+}
+
+TEST(FileItemTest, ItemsOfAFile) {
+  using V = std::vector<std::string>;
+  const struct {
+    std::string bytes;
+    V items;
+  } cases[] = {
+      {"\"Hello, world\"\r\n", V{"Hello, world"}},
+      {"\r\n", V{""}},
+      {"a,b\r\nc\r\n", V{"a", "b", "c"}},
+      {"one\ntwo,three\n", V{"onetwo", "three"}},  // LF alone neither ends nor stays
+      {"  lead,trail   \r\n", V{"lead", "trail"}},
+      {"\t\ttabbed\r\n", V{"tabbed"}},
+      {std::string("n\0u\0l\r\n", 7), V{"nul"}},
+      {"\"a\"  ,b", V{"a", "b"}},
+      {"\"a\"x", V{"a", "x"}},  // the byte after the quote begins an item
+      {"\"multi\r\nline, too\"\r\n", V{"multi\r\nline, too"}},
+      {"\"open to the end", V{"open to the end"}},
+      {"last", V{"last"}},
+      {"a\r\n\x1aignored", V{"a"}},
+      {"a\x1a", V{"a"}},
+      {"\"q\x1a\"", V{"q"}},
+      {"a,", V{"a"}},
+      {"a, ", V{"a", "<62>"}},  // only blanks before the end
+      {"\"\"\r\n", V{""}},
+      {"\"x\"\n\"y\"", V{"x", "y"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(items(c.bytes), c.items) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(FileItemTest, AnEmptyFileHasNoItem) {
+  StringSource in("");
+  EXPECT_TRUE(atEndOfData(in));
+  EXPECT_EQ(readFileItem(in), std::nullopt);
+  StringSource blanks("   ");
+  EXPECT_FALSE(atEndOfData(blanks));
+  EXPECT_EQ(readFileItem(blanks), std::nullopt);
+}
+
+TEST(FileItemTest, AtEndAfterTheLastLineEnd) {
+  StringSource in("\"x\"\r\n");
+  ASSERT_EQ(readFileItem(in), "x");
+  EXPECT_TRUE(atEndOfData(in));
+}
+
+TEST(FileItemTest, AnItemHasNoLengthLimit) {
+  const std::string big(100000, 'z');
+  EXPECT_EQ(items(big + "\r\n"), std::vector<std::string>{big});
+}
+
+}  // namespace
+}  // namespace zonedial
