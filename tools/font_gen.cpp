@@ -209,8 +209,9 @@ void unshare(Font& font) {
   for (int code = 0; code < 256; ++code) {
     if (font.fromConsole[code]) users[font.small[code]].push_back(code);
   }
-  for (const auto& [glyph, codes] : users) {
+  for (const auto& [shared, codes] : users) {
     if (codes.size() < 2) continue;
+    const Rows8& glyph = shared;  // clang before 16 cannot capture a structured binding
     auto fit = [&](int code) {
       return (font.primary[code] ? 1000 : 0) + likeness(glyph, squeeze(font.tall[code]));
     };
