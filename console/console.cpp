@@ -463,7 +463,11 @@ void Console::runShell(std::string_view command) {
     auto& d = *impl_;
     d.frontend.toneDevice().stop();
     ShellSession session{d.frontend, d.screen, d.text, d.keys, d.fileSystem};
-    runShellCommand(session, command, d.settings.interpreter);
+    try {
+      runShellCommand(session, command, d.settings.interpreter);
+    } catch (const TerminatingSignal& stop) {
+      d.terminate(stop.signal);
+    }
     d.changed();
   });
 }
