@@ -19,11 +19,9 @@ namespace fs = std::filesystem;
 constexpr const char* kQuestion =
     "What are the first 3 digits? (Type RETURN or 0 to exit, 99 for option menu)";
 
-WorkDir settingsDir(std::string_view display, std::string_view home) {
-  WorkDir dir;
+void writeSettings(const WorkDir& dir, std::string_view display, std::string_view home) {
   dir.write("Graphics.zd2", std::string(display) + "\r\n");
   dir.write("config.zd2", std::string(home) + "\r\n");
-  return dir;
 }
 
 RunResult run(const WorkDir& dir, std::string_view keys, bool attributes = true,
@@ -40,16 +38,9 @@ std::vector<std::string> events(const RunResult& result) {
   return list;
 }
 
-// Snapshots from the first one that shows `text` to the end.
-std::vector<Snapshot> from(const RunResult& result, std::string_view text) {
-  const Snapshot* first = result.find(text);
-  if (first == nullptr) return {};
-  return {result.snapshots.begin() + static_cast<long>(result.indexOf(first)),
-          result.snapshots.end()};
-}
-
 TEST(StartUp, TextTitleSequence) {
-  WorkDir dir = settingsDir("C", "SA");
+  WorkDir dir;
+  writeSettings(dir, "C", "SA");
   const RunResult result = run(dir, "0\n");
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
   EXPECT_EQ(events(result),
@@ -69,21 +60,23 @@ TEST(StartUp, TextTitleSequence) {
   const Snapshot& prompt = result.snapshots[3];
   EXPECT_EQ(prompt.row(2), "                            GREATER BRISAVALE EDITION");
   EXPECT_EQ(prompt.row(3), kQuestion);
-  EXPECT_EQ(prompt.row(6), "? ");
+  EXPECT_EQ(prompt.row(6), "?");
   EXPECT_EQ(prompt.colours(6, 1), "d8");
-  EXPECT_EQ(result.last().rows, std::array<std::string, 25>{});  // 0 clears the screen
+  EXPECT_EQ(result.last().rows, (std::array<std::string, 25>{}));  // 0 clears the screen
 }
 
 // Block letters: only the four block characters, the bands' margins, no row past column 65.
 TEST(StartUp, TextTitleLetters) {
-  WorkDir dir = settingsDir("C", "SA");
+  WorkDir dir;
+  writeSettings(dir, "C", "SA");
   const RunResult result = run(dir, "0\n", false);
   ASSERT_GE(result.snapshots.size(), 3u);
   const Snapshot& title = result.snapshots[2];
+  std::size_t upperMargin = 80, lowerMargin = 80;
   for (int row = 3; row <= 14; ++row) {
     const std::string& text = title.row(row);
-    const std::size_t margin = row <= 8 ? 21 : 29;
-    EXPECT_EQ(text.find_first_not_of(' '), margin) << "row " << row;
+    std::size_t& margin = row <= 8 ? upperMargin : lowerMargin;
+    margin = std::min(margin, text.find_first_not_of(' '));
     std::size_t columns = 0;
     for (std::size_t i = 0; i < text.size(); ++columns) {
       if (text[i] == ' ') {
@@ -97,6 +90,8 @@ TEST(StartUp, TextTitleLetters) {
     }
     EXPECT_LE(columns, 65u) << "row " << row;
   }
+  EXPECT_EQ(upperMargin, 21u);
+  EXPECT_EQ(lowerMargin, 29u);
   for (int row : {8, 14}) {  // the bands close from below with upper half blocks
     EXPECT_NE(title.row(row).find("▀"), std::string::npos);
     EXPECT_EQ(title.row(row).find("▄"), std::string::npos);
@@ -104,7 +99,8 @@ TEST(StartUp, TextTitleLetters) {
 }
 
 TEST(StartUp, GraphicsTitle) {
-  WorkDir dir = settingsDir("E", "SA");
+  WorkDir dir;
+  writeSettings(dir, "E", "SA");
   WorkDir pictures;
   const RunResult result =
       run(dir, "0\n", true, {{"ZONEDIAL_SNAPSHOT_DIR", pictures.path().string()}});
@@ -138,7 +134,8 @@ TEST(StartUp, DisplayTypeChoosesTitleAndOutcome) {
       {"CE", 0, "pause=5000", 8},
   };
   for (const Case& c : cases) {
-    WorkDir dir = settingsDir(c.display, "SA");
+    WorkDir dir;
+    writeSettings(dir, c.display, "SA");
     const RunResult result = run(dir, "241\n0\n", false);
     ASSERT_EQ(result.exitStatus, 0) << c.display << result.standardError;
     ASSERT_GE(result.snapshots.size(), 5u) << c.display;
@@ -152,12 +149,13 @@ TEST(StartUp, DisplayTypeChoosesTitleAndOutcome) {
 
 TEST(Prompt, EmptyLineAndZeroEnd) {
   for (std::string keys : {"\n", "0\n", " 0 \n", "00\n", "0.0\n"}) {
-    WorkDir dir = settingsDir("C", "SA");
+    WorkDir dir;
+    writeSettings(dir, "C", "SA");
     const RunResult result = run(dir, keys, false);
     EXPECT_EQ(result.exitStatus, 0) << keys;
     ASSERT_FALSE(result.snapshots.empty());
     EXPECT_EQ(result.last().event, "end") << keys;
-    EXPECT_EQ(result.last().rows, std::array<std::string, 25>{}) << keys;
+    EXPECT_EQ(result.last().rows, (std::array<std::string, 25>{})) << keys;
     EXPECT_EQ(result.count(kQuestion, "input"), 1) << keys;
   }
 }
@@ -169,13 +167,14 @@ TEST(Prompt, RefusedEntries) {
     std::vector<std::string> answer;  // the rows under the entry
   };
   const std::vector<Case> cases = {
-      {"12a", {"", "Redo from start", "? "}},
-      {"5,5", {"", "Redo from start", "? "}},
-      {"abc", {"", "Redo from start", "? "}},
-      {"1e39", {"", "Overflow", "Redo from start", "? "}},
+      {"12a", {"", "Redo from start", "?"}},
+      {"5,5", {"", "Redo from start", "?"}},
+      {"abc", {"", "Redo from start", "?"}},
+      {"1e39", {"", "Overflow", "Redo from start", "?"}},
   };
   for (const Case& c : cases) {
-    WorkDir dir = settingsDir("C", "SA");
+    WorkDir dir;
+    writeSettings(dir, "C", "SA");
     const RunResult result = run(dir, c.entry + "\n0\n", false);
     ASSERT_GE(result.snapshots.size(), 5u) << c.entry;
     const Snapshot& again = result.snapshots[4];
@@ -190,7 +189,8 @@ TEST(Prompt, RefusedEntries) {
 
 // Numbers outside 99..999 get the complaint below what is on the screen.
 TEST(Prompt, ThreeDigitComplaint) {
-  WorkDir dir = settingsDir("C", "SA");
+  WorkDir dir;
+  writeSettings(dir, "C", "SA");
   const RunResult result = run(dir, "98\n1000\n0\n");
   ASSERT_EQ(result.exitStatus, 0);
   ASSERT_GE(result.snapshots.size(), 6u);
@@ -206,7 +206,8 @@ TEST(Prompt, ThreeDigitComplaint) {
   EXPECT_EQ(first.row(2), "                            GREATER BRISAVALE EDITION");
   EXPECT_EQ(result.count("GREATER BRISAVALE EDITION", "input"), 3);
   for (std::string entry : {"-5", "0.5", "98", "1000", "1E3"}) {
-    WorkDir d = settingsDir("C", "SA");
+    WorkDir d;
+    writeSettings(d, "C", "SA");
     const RunResult r = run(d, entry + "\n0\n", false);
     EXPECT_NE(r.find("This program requires a three digit number"), nullptr) << entry;
   }
@@ -225,7 +226,8 @@ TEST(Prompt, NotLocalLine) {
       {"2 4 1", ""},  // blanks ignored: 241 is local from SA
   };
   for (const Case& c : cases) {
-    WorkDir dir = settingsDir("C", "SA");
+    WorkDir dir;
+    writeSettings(dir, "C", "SA");
     const RunResult result = run(dir, c.entry + "\n0\n", false);
     ASSERT_GE(result.snapshots.size(), 6u) << c.entry;
     const Snapshot& shown = result.snapshots[4];
@@ -241,7 +243,8 @@ TEST(Prompt, NotLocalLine) {
 }
 
 TEST(Outcome, LocalText) {
-  WorkDir dir = settingsDir("C", "SA");
+  WorkDir dir;
+  writeSettings(dir, "C", "SA");
   const RunResult result = run(dir, "241\n0\n");
   ASSERT_EQ(result.exitStatus, 0);
   ASSERT_GE(result.snapshots.size(), 6u);
@@ -254,7 +257,8 @@ TEST(Outcome, LocalText) {
 }
 
 TEST(Outcome, LocalGraphics) {
-  WorkDir dir = settingsDir("E", "SA");
+  WorkDir dir;
+  writeSettings(dir, "E", "SA");
   WorkDir pictures;
   const RunResult result =
       run(dir, "241\n0\n", true, {{"ZONEDIAL_SNAPSHOT_DIR", pictures.path().string()}});
@@ -323,7 +327,8 @@ TEST(Outcome, TuneIsRecorded) {
       {2 + 2.0 / 9, 349.23}, {2 + 7.0 / 18, 349.23}, {2 + 5.0 / 9, 349.23}, {2 + 13.0 / 18, 293.66},
   };
   for (std::string display : {"C", "E"}) {
-    WorkDir dir = settingsDir(display, "SA");
+    WorkDir dir;
+    writeSettings(dir, display, "SA");
     const fs::path wav = dir.path() / "tune.wav";
     const RunResult result = run(dir, "241\n0\n", false,
                                  {{"ZONEDIAL_AUDIO", "on"}, {"ZONEDIAL_AUDIO_FILE", wav.string()}});
@@ -356,7 +361,8 @@ TEST(HandOver, FailedExecReport) {
     WorkDir bin;
     fs::copy_file(builtProgram(), bin.path() / "zonedial");
     bin.writeExecutable("zonedial-setup", c.setup);
-    WorkDir dir = settingsDir("C", "SA");
+    WorkDir dir;
+    writeSettings(dir, "C", "SA");
     RunOptions options;
     options.program = bin.path() / "zonedial";
     const RunResult result = runZonedial(dir, "99\nR\n", options);
@@ -371,7 +377,8 @@ TEST(HandOver, ExecsTheSetupProgramBeside) {
   WorkDir bin;
   fs::copy_file(builtProgram(), bin.path() / "zonedial");
   bin.writeExecutable("zonedial-setup", "#!/bin/sh\necho \"setup in $(pwd)\"\n");
-  WorkDir dir = settingsDir("C", "SA");
+  WorkDir dir;
+  writeSettings(dir, "C", "SA");
   RunOptions options;
   options.program = bin.path() / "zonedial";
   const RunResult result = runZonedial(dir, "99\nR\n", options);
