@@ -190,6 +190,12 @@ void HeadlessFrontend::writeAll(const std::string& text) const {
   while (done < text.size()) {
     const ssize_t n = ::write(outputFd_, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An output left non-blocking by whoever started us: wait for room.
+      pollfd fd{outputFd_, POLLOUT, 0};
+      ::poll(&fd, 1, -1);
+      continue;
+    }
     if (n <= 0) return;  // the reader has gone; nobody is left to tell
     done += static_cast<std::size_t>(n);
   }

@@ -95,6 +95,32 @@ TEST_F(Headless, SnapshotIsTheHeaderAndTwentyFiveRowsWithoutTrailingBlanks) {
                                 blankRows(22) + std::string(79, ' ') + "!\n");
 }
 
+TEST(HeadlessOutput, ASnapshotLargerThanANonBlockingPipeArrivesWhole) {
+  Pipe input;
+  Pipe output;
+  SilentTones tones;
+  ASSERT_GE(::fcntl(output.fds[1], F_SETPIPE_SZ, 4096), 4096);
+  ::fcntl(output.fds[1], F_SETFL, O_NONBLOCK);
+  HeadlessFrontend frontend(input.fds[0], output.fds[1], tones, {true, {}});
+  auto screen = std::make_unique<VideoMemory>();
+  for (Cell& cell : screen->cells) cell.character = 0x82;  // two bytes each in UTF-8
+  const std::string expected = formatSnapshot(*screen, 1, {ScreenEvent::key}, true);
+  ASSERT_GT(expected.size(), 8000u);
+  std::string got;
+  std::thread reader([&] {
+    char buffer[1024];
+    while (got.size() < expected.size()) {
+      std::this_thread::sleep_for(1ms);
+      const ssize_t n = ::read(output.fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  frontend.present(*screen, {ScreenEvent::key});
+  reader.join();
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(Headless, EveryCueButRefreshIsOneNumberedSnapshot) {
   auto screen = screenWith(0);
   const std::pair<ScreenCue, std::string> cues[] = {
