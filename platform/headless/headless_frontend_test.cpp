@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -109,7 +110,8 @@ TEST(HeadlessOutput, ASnapshotLargerThanANonBlockingPipeArrivesWhole) {
   std::string got;
   std::thread reader([&] {
     char buffer[1024];
-    while (got.size() < expected.size()) {
+    pollfd fd{output.fds[0], POLLIN, 0};
+    while (got.size() < expected.size() && ::poll(&fd, 1, 500) > 0) {
       std::this_thread::sleep_for(1ms);
       const ssize_t n = ::read(output.fds[0], buffer, sizeof buffer);
       if (n <= 0) break;
