@@ -212,7 +212,7 @@ OpenResult MemoryFileSystem::open(std::string_view name, OpenMode mode) {
   const ResolvedName resolved = resolveName(name, MemoryLookup(*state_));
   if (resolved.error != 0) return {nullptr, resolved.error};
   const std::string path = relative(resolved.path);
-  if (path.empty()) return {nullptr, mode == OpenMode::read ? ENOENT : EISDIR};
+  if (path.empty() || path == ".") return {nullptr, EISDIR};
   if (const auto failure = state_->openFailures.find(path); failure != state_->openFailures.end()) {
     return {nullptr, failure->second};
   }

@@ -65,7 +65,8 @@ ResolvedName resolveName(std::string_view name, const PathLookup& lookup) {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
     const std::string exact = joinPath(path, part);
-    if (part == "." || part == "..") {
+    if (part == ".") continue;
+    if (part == "..") {
       path = exact;
       continue;
     }
@@ -84,7 +85,7 @@ ResolvedName resolveName(std::string_view name, const PathLookup& lookup) {
       return {exact, ENOTDIR};
     }
   }
-  return {path, 0};
+  return {path.empty() ? "." : path, 0};
 }
 
 }  // namespace zonedial::platform
