@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kMaxOctave = 6;
 constexpr int kMaxNote = 84;  // N 1-84: C of octave 0 to B of octave 6
+// Each dot adds half again; more than a few only make lengths absurd.
+constexpr int kMaxDots = 8;
 
 // Semitones of the note letters A-G above C.
 constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};
@@ -44,9 +46,11 @@ class MusicReader {
     if (huge) return -1;
     return static_cast<int>(value);
   }
-  int dots() {
+  // The dots after a length; nullopt for more than kMaxDots.
+  std::optional<int> dots() {
     int count = 0;
     while (peek() == '.') get(), ++count;
+    if (count > kMaxDots) return std::nullopt;
     return count;
   }
 
@@ -99,8 +103,9 @@ bool command(MusicReader& in, MusicSettings& s, std::vector<platform::Tone>& ton
       if (!inRange(n, 1, 64)) return false;
       length = *n;
     }
-    const int dots = in.dots();
-    tones.push_back(note(s, noteFrequency(s.octave, semitone), noteSeconds(s, length, dots)));
+    const auto dots = in.dots();
+    if (!dots) return false;
+    tones.push_back(note(s, noteFrequency(s.octave, semitone), noteSeconds(s, length, *dots)));
     return true;
   }
   switch (c) {
@@ -124,15 +129,17 @@ bool command(MusicReader& in, MusicSettings& s, std::vector<platform::Tone>& ton
     }
     case 'P': {
       const auto n = in.number();
-      if (!inRange(n, 1, 64)) return false;
-      tones.push_back(silence(noteSeconds(s, *n, in.dots())));
+      const auto dots = n ? in.dots() : std::nullopt;
+      if (!inRange(n, 1, 64) || !dots) return false;
+      tones.push_back(silence(noteSeconds(s, *n, *dots)));
       return true;
     }
     case 'N': {
       const auto n = in.number();
       if (!inRange(n, 0, kMaxNote)) return false;
-      const int dots = in.dots();
-      const double seconds = noteSeconds(s, s.length, dots);
+      const auto dots = in.dots();
+      if (!dots) return false;
+      const double seconds = noteSeconds(s, s.length, *dots);
       if (*n == 0) {
         tones.push_back(silence(seconds));
       } else {
