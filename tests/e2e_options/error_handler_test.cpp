@@ -40,7 +40,7 @@ TEST(ErrorHandler, MissingMessageFileIsWrittenInTheApologysNotepadThenShownWhere
     EXPECT_EQ(nested->row(1), "                             Main Menu") << c.choice;
 
     // The retried opening finds the file; its items follow the nested menu's last line.
-    const auto* shown = run.find(c.goesOn);
+    const auto* shown = run.find(c.goesOn, run.indexOf(nested) + 1);
     ASSERT_NE(shown, nullptr) << c.choice;
     EXPECT_EQ(shown->row(1), "                             Main Menu");
     expectRows(*shown, 11,
