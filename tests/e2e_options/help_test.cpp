@@ -60,13 +60,17 @@ TEST(Help, TwoPartsEachEndedByAnyKeyThenTheMenuAgain) {
   for (const auto& keys : keyPairs) {
     WorkDir dir;
     dir.writeSettings();
-    const auto run = runZonedial(dir, std::string(kToOptions) + "H\n" + keys.first + keys.second);
+    RunOptions options;
+    options.attributes = true;
+    const auto run =
+        runZonedial(dir, std::string(kToOptions) + "H\n" + keys.first + keys.second, options);
     const auto* first = run.find("Zonedial Help");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->event, "key");
     expectRows(*first, 1, {kHelp.begin(), kHelp.begin() + 17}, true);
     EXPECT_EQ(first->cursorRow, 18);
     EXPECT_EQ(first->cursorColumn, 1);
+    EXPECT_EQ(first->colours(1, 28), "f8");  // the menu's colours: help sets none
 
     // The second part scrolls the first up: lines 10 to 32 on rows 1 to 23.
     const auto* second = nextAfter(run, first);

@@ -167,6 +167,20 @@ TEST(OptionsMenu, AnEarlierYesDoesNotConfirmALaterShell) {
   EXPECT_EQ(dir.read("shell.log"), "ran\n");
 }
 
+TEST(OptionsMenu, TheShellTakesKeysUntilExitThenTheMenuComesBack) {
+  WorkDir dir;
+  dir.writeSettings();
+  const auto run =
+      runZonedial(dir, std::string(kToOptions) + "S\nY\necho typed > made.txt\nexit\n");
+  EXPECT_EQ(dir.read("made.txt"), "typed\n");
+  const auto* child = run.find("Type EXIT to return");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->event, "child");
+  const auto* next = nextAfter(run, child);
+  ASSERT_NE(next, nullptr);
+  expectRows(*next, 1, kMenu, true);
+}
+
 // zonedial copied alone into a directory, optionally with a setup program beside it.
 std::filesystem::path installCopy(const WorkDir& bin, std::string_view setupScript) {
   const auto program = bin.path() / "zonedial";
