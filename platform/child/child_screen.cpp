@@ -23,6 +23,12 @@ constexpr std::size_t kMaxReplyBytes = 4096;
 
 constexpr uint8_t kBlinkOffset = 16;
 
+// libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
+// them when a sequence has more, so no more than this many separators reach it.
+constexpr int kMostSeparators = 15;
+constexpr char kCancel = 0x18;
+constexpr uint8_t kSubstitute = 0x1a;
+
 // A terminal numbers its colours red before blue; our palette, blue before red.
 constexpr std::array<uint8_t, 16> kPaletteOfAnsi = {0, 4,  2,  6,  1, 5,  3,  7,
                                                     8, 12, 10, 14, 9, 13, 11, 15};
@@ -146,9 +152,39 @@ ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
 
 ChildScreen::~ChildScreen() = default;
 
+// Passes the bytes on, but cancels a control sequence that has more
+// parameters than the emulator can hold and drops the rest of it. The state
+// carries over between feeds, since a read may end in mid-sequence.
 void ChildScreen::feed(std::string_view bytes) {
-  if (bytes.empty()) return;
-  vterm_input_write(emulator_->vt.get(), bytes.data(), bytes.size());
+  std::string safe;
+  safe.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == 0x1b) {
+      sequence_ = Sequence::escape;
+    } else if (byte == static_cast<uint8_t>(kCancel) || byte == kSubstitute) {
+      sequence_ = Sequence::none;  // the terminal's own cancel
+    } else if (byte < 0x20 || (sequence_ == Sequence::escape && (byte < 0x30 || byte > 0x7e))) {
+      // Other controls act inside a sequence without ending it; after ESC
+      // the emulator lets intermediates and other bytes stand before '['.
+    } else if (sequence_ == Sequence::escape) {
+      sequence_ = byte == '[' ? Sequence::parameters : Sequence::none;
+      separators_ = 0;
+    } else if (sequence_ != Sequence::none) {
+      // Only a final byte ends the sequence; whatever else comes is inside it.
+      const bool final = byte >= 0x40 && byte <= 0x7e;
+      const bool dropping = sequence_ == Sequence::dropping;
+      if (final) sequence_ = Sequence::none;
+      if (dropping) continue;
+      if ((byte == ';' || byte == ':') && ++separators_ > kMostSeparators) {
+        sequence_ = Sequence::dropping;
+        safe += kCancel;
+        continue;
+      }
+    }
+    safe += c;
+  }
+  if (!safe.empty()) vterm_input_write(emulator_->vt.get(), safe.data(), safe.size());
 }
 
 Cell ChildScreen::landCell(int row, int column) const {

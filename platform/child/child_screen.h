@@ -52,7 +52,12 @@ class ChildScreen {
   struct Emulator;
   Cell landCell(int row, int column) const;
 
+  // Where the bytes stand in a control sequence, across feeds (see feed).
+  enum class Sequence : uint8_t { none, escape, parameters, dropping };
+
   std::unique_ptr<Emulator> emulator_;
+  Sequence sequence_ = Sequence::none;
+  int separators_ = 0;
   std::array<Cell, kRows * kColumns> original_;
   TextColours colours_;
   std::string replies_;

@@ -152,6 +152,27 @@ TEST(ChildScreenTest, QueriesAreAnswered) {
   EXPECT_EQ(child.takeReplies(), "");
 }
 
+TEST(ChildScreenTest, SequencesWithTooManyParametersAreCancelledHarmlessly) {
+  using namespace std::string_literals;
+  const std::string many(20, ';');
+  const std::string cases[] = {
+      "\x1b["s + many + "m",  "\x1b\0["s + many,        "\x1b\xa2["s + many + "\x8d;;",
+      "\x1b&["s + many + "@", "\x1b[31"s + many + "1m",
+  };
+  for (const std::string& bytes : cases) {
+    ChildScreen child(VideoMemory{}, {});
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 5) child.feed(bytes.substr(cut, 5));
+    child.feed("m\x1b[HQ");
+    VideoMemory after;
+    child.land(after);
+    EXPECT_EQ(after.cell(1, 1).character, 'Q');
+    EXPECT_EQ(after.cell(1, 1).foreground, 7);
+  }
+  // Sixteen parameters are still taken.
+  const VideoMemory after = childOutput(VideoMemory{}, "\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31mQ");
+  EXPECT_EQ(after.cell(1, 1).foreground, 4);
+}
+
 TEST(ChildScreenTest, NearestPaletteIndex) {
   EXPECT_EQ(nearestPaletteIndex(0, 0, 0), 0);
   EXPECT_EQ(nearestPaletteIndex(0xAA, 0x55, 0x00), 6);
