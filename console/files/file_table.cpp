@@ -132,16 +132,13 @@ void FileTable::open(std::string_view name, int number, FileMode mode) {
   if (!input && impl_->openElsewhere(file.identity())) fail(error::kFileAlreadyOpen);
 
   int problem = 0;
-  if (mode == FileMode::output) {
-    problem = file.truncate(0);
-  } else if (mode == FileMode::append) {
+  if (!input) {
+    // Devices have no length to cut; only a file with content is cut.
     const platform::IoResult size = file.size();
     problem = size.error;
-    if (problem == 0) {
-      const uint64_t position = appendPosition(file, size.value);
-      problem = file.truncate(position);
-      if (problem == 0) problem = file.seek(position);
-    }
+    const uint64_t keep = mode == FileMode::append ? appendPosition(file, size.value) : 0;
+    if (problem == 0 && keep < size.value) problem = file.truncate(keep);
+    if (problem == 0) problem = file.seek(keep);
   }
   if (problem != 0) fail(errorFromErrno(problem, ErrnoContext::openOutput));
 

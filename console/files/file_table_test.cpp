@@ -1,0 +1,286 @@
+#include "console/files/file_table.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "console/errors.h"
+#include "platform/files/memory_file_system.h"
+
+namespace zonedial {
+namespace {
+
+using platform::MemoryFileSystem;
+
+// The error number the call fails with; 0 when it succeeds.
+int16_t errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ConsoleFailure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+// Counts the opens that reach the file system.
+class CountingFileSystem : public platform::FileSystem {
+ public:
+  explicit CountingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+  platform::OpenResult open(std::string_view name, platform::OpenMode mode) override {
+    ++opens;
+    return inner_.open(name, mode);
+  }
+  platform::DirectoryListing listDirectory() override { return inner_.listDirectory(); }
+  int opens = 0;
+
+ private:
+  platform::FileSystem& inner_;
+};
+
+class FileTableTest : public ::testing::Test {
+ protected:
+  MemoryFileSystem memory;
+  CountingFileSystem files{memory};
+  FileTable table{files};
+};
+
+TEST_F(FileTableTest, ErrorNumbers) {
+  memory.addFile("IN.TXT", "\"a\"\r\n");
+  memory.addFile("EMPTY.TXT", "");
+  memory.addDirectory("SUB");
+  table.open("IN.TXT", 1, FileMode::input);
+  table.open("OUT.TXT", 2, FileMode::output);
+  table.open("EMPTY.TXT", 3, FileMode::input);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    int16_t error;
+  } cases[] = {
+      {"empty name", [&] { table.open("", 4, FileMode::input); }, 52},
+      {"number 0", [&] { table.open("X", 0, FileMode::output); }, 52},
+      {"number 256", [&] { table.open("X", 256, FileMode::output); }, 52},
+      {"read not open", [&] { table.readItem(9); }, 52},
+      {"read number 0", [&] { table.readItem(0); }, 52},
+      {"eof not open", [&] { table.atEndOfFile(300); }, 52},
+      {"write not open", [&] { table.writeLine(9, "x"); }, 52},
+      {"input of a missing file", [&] { table.open("NONE.TXT", 4, FileMode::input); }, 53},
+      {"input of a directory", [&] { table.open("SUB", 4, FileMode::input); }, 75},
+      {"eof of output", [&] { table.atEndOfFile(2); }, 54},
+      {"write to input", [&] { table.writeLine(1, "x"); }, 54},
+      {"number in use", [&] { table.open("OTHER.TXT", 1, FileMode::output); }, 55},
+      {"output of a file open elsewhere", [&] { table.open("in.txt", 4, FileMode::output); }, 55},
+      {"append of a file open elsewhere", [&] { table.open("OUT.TXT", 4, FileMode::append); }, 55},
+      {"read of output", [&] { table.readItem(2); }, 62},
+      {"read past the end", [&] { table.readItem(3); }, 62},
+      {"missing directory, input", [&] { table.open("NO\\X.TXT", 4, FileMode::input); }, 76},
+      {"missing directory, output", [&] { table.open("NO/X.TXT", 4, FileMode::output); }, 76},
+      {"output to a directory", [&] { table.open("SUB", 4, FileMode::output); }, 75},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+  EXPECT_EQ(memory.content("IN.TXT"), "\"a\"\r\n");  // the refused output cut nothing
+  EXPECT_EQ(errorOf([&] { table.open("in.txt", 4, FileMode::input); }),
+            0);  // reading twice is fine
+}
+
+TEST_F(FileTableTest, RefusedCharactersNeverReachTheFileSystem) {
+  const std::string refused = "\"+,:;=[]|*?<>\x01\x1f";
+  for (const char c : refused) {
+    const std::string name = std::string("A") + c + "B.TXT";
+    EXPECT_EQ(errorOf([&] { table.open(name, 1, FileMode::output); }), 64) << name;
+  }
+  EXPECT_EQ(files.opens, 0);
+  EXPECT_EQ(errorOf([&] { table.open("DIR\\OK-NAME_1.TXT", 1, FileMode::output); }), 76);
+}
+
+TEST_F(FileTableTest, ErrnoOfTheFileSystem) {
+  const struct {
+    int err;
+    FileMode mode;
+    int16_t error;
+  } cases[] = {
+      {EACCES, FileMode::input, 75},      {EACCES, FileMode::output, 75},
+      {EWOULDBLOCK, FileMode::input, 70}, {EIO, FileMode::input, 53},
+      {ENOSPC, FileMode::output, 61},
+  };
+  memory.addFile("X.TXT", "");
+  for (const auto& c : cases) {
+    memory.failOpen("X.TXT", c.err);
+    EXPECT_EQ(errorOf([&] { table.open("X.TXT", 1, c.mode); }), c.error) << c.err;
+  }
+}
+
+TEST_F(FileTableTest, WrittenLinesComeBackWhole) {
+  table.open("MSG.TXT", 1, FileMode::output);
+  table.writeLine(1, "Hello, world");
+  table.writeLine(1, " padded ");
+  // Each line reaches the file system when written, before any close.
+  EXPECT_EQ(memory.content("MSG.TXT"), "\"Hello, world\"\r\n\" padded \"\r\n");
+  table.close(1);
+  table.open("MSG.TXT", 1, FileMode::input);
+  EXPECT_FALSE(table.atEndOfFile(1));
+  EXPECT_EQ(table.readItem(1), "Hello, world");
+  EXPECT_EQ(table.readItem(1), " padded ");
+  EXPECT_TRUE(table.atEndOfFile(1));
+}
+
+TEST_F(FileTableTest, OutputReplacesTheContent) {
+  memory.addFile("OLD.TXT", "old content");
+  table.open("old.txt", 1, FileMode::output);
+  table.close(1);
+  EXPECT_EQ(memory.content("OLD.TXT"), "");
+}
+
+TEST_F(FileTableTest, AppendGoesOnAtTheEndOrAtALateCtrlZ) {
+  const std::string early = "x\x1a" + std::string(200, 'y');
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"plain", "\"a\"\r\n", "\"a\"\r\n\"b\"\r\n"},
+      {"ctrl-z at the end", "\"a\"\r\n\x1a", "\"a\"\r\n\"b\"\r\n"},
+      {"first ctrl-z of the tail",
+       "ab\x1a\x1a"
+       "cd",
+       "ab\"b\"\r\n"},
+      {"ctrl-z before the last 128 bytes", early, early + "\"b\"\r\n"},
+      {"empty", "", "\"b\"\r\n"},
+      {"only a ctrl-z", "\x1a", "\"b\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    memory.addFile("APP.TXT", c.before);
+    table.open("APP.TXT", 1, FileMode::append);
+    table.writeLine(1, "b");
+    table.close(1);
+    EXPECT_EQ(memory.content("APP.TXT"), c.after) << c.what;
+  }
+  table.open("NEW.TXT", 1, FileMode::append);
+  table.close(1);
+  EXPECT_EQ(memory.content("NEW.TXT"), "");
+}
+
+TEST_F(FileTableTest, DiskFullClosesTheFileAndFreesItsNumber) {
+  table.open("FULL.TXT", 1, FileMode::output);
+  memory.setBytesFree(3);
+  EXPECT_EQ(errorOf([&] { table.writeLine(1, "too long"); }), 61);
+  EXPECT_EQ(memory.openFiles(), 0);
+  EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 52);
+  memory.setBytesFree(1000);
+  EXPECT_EQ(errorOf([&] { table.open("FULL.TXT", 1, FileMode::append); }), 0);
+}
+
+TEST_F(FileTableTest, CloseAndTheEndCloseEverything) {
+  table.close(1);    // not open: passed over
+  table.close(999);  // nor is this
+  table.open("A", 1, FileMode::output);
+  table.open("B", 255, FileMode::output);
+  EXPECT_EQ(memory.openFiles(), 2);
+  {
+    FileTable other(files);
+    other.open("C", 1, FileMode::output);
+    EXPECT_EQ(memory.openFiles(), 3);
+  }
+  EXPECT_EQ(memory.openFiles(), 2);
+  table.closeAll();
+  EXPECT_EQ(memory.openFiles(), 0);
+}
+
+// A file far larger than memory, produced as it is read: items are read
+// without taking in the whole file.
+class EndlessFile : public platform::OpenFile {
+ public:
+  explicit EndlessFile(uint64_t& served) : served_(served) {}
+  platform::IoResult read(std::span<char> buffer) override {
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = (served_ + i) % 2 ? ',' : 'a';
+    served_ += buffer.size();
+    return {buffer.size(), 0};
+  }
+  int write(std::string_view) override { return EBADF; }
+  platform::IoResult size() override { return {uint64_t{1} << 40, 0}; }
+  int seek(uint64_t) override { return 0; }
+  int truncate(uint64_t) override { return EBADF; }
+  int close() override { return 0; }
+  platform::FileIdentity identity() const override { return {9, 9}; }
+
+ private:
+  uint64_t& served_;
+};
+
+class EndlessFileSystem : public platform::FileSystem {
+ public:
+  platform::OpenResult open(std::string_view, platform::OpenMode) override {
+    return {std::make_unique<EndlessFile>(served), 0};
+  }
+  platform::DirectoryListing listDirectory() override { return {}; }
+  uint64_t served = 0;
+};
+
+TEST(FileTableHugeFileTest, ReadsThroughASmallBuffer) {
+  EndlessFileSystem endless;
+  FileTable table(endless);
+  table.open("HUGE.DAT", 1, FileMode::input);
+  for (int i = 0; i < 10000; ++i) ASSERT_EQ(table.readItem(1), "a");
+  EXPECT_FALSE(table.atEndOfFile(1));
+  EXPECT_LT(endless.served, 100000u);
+}
+
+// The host's files, in a temporary directory.
+class PosixFileTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    root_ = std::filesystem::temp_directory_path() / ("zd_table_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    std::filesystem::current_path(root_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  static std::string bytesOf(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::filesystem::path previous_;
+  std::filesystem::path root_;
+  platform::PosixFileSystem files;
+};
+
+TEST_F(PosixFileTableTest, WritesAppendsAndReadsRealFiles) {
+  FileTable table(files);
+  table.open("NOTE.TXT", 1, FileMode::output);
+  table.writeLine(1, "first, line");
+  EXPECT_EQ(bytesOf("NOTE.TXT"), "\"first, line\"\r\n");  // on disk before the close
+  EXPECT_EQ(errorOf([&] { table.open("note.txt", 2, FileMode::append); }), 55);
+  table.close(1);
+  table.open("note.txt", 1, FileMode::append);
+  table.writeLine(1, "second");
+  table.close(1);
+  EXPECT_EQ(bytesOf("NOTE.TXT"), "\"first, line\"\r\n\"second\"\r\n");
+  table.open("Note.Txt", 1, FileMode::input);
+  EXPECT_EQ(table.readItem(1), "first, line");
+  EXPECT_EQ(table.readItem(1), "second");
+  EXPECT_TRUE(table.atEndOfFile(1));
+  EXPECT_EQ(errorOf([&] { table.readItem(1); }), 62);
+  EXPECT_EQ(errorOf([&] { table.open("MISSING.TXT", 2, FileMode::input); }), 53);
+  EXPECT_EQ(errorOf([&] { table.open("NODIR\\X.TXT", 2, FileMode::input); }), 76);
+}
+
+TEST_F(PosixFileTableTest, AFullDeviceIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FileTable table(files);
+  table.open("/dev/full", 1, FileMode::output);
+  EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 61);
+  EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 52);
+}
+
+}  // namespace
+}  // namespace zonedial
