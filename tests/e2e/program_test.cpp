@@ -1,8 +1,10 @@
 // The program end to end: start-up pages, the prompt and its checks, both
 // outcomes, the settings files, and the tune, through the headless interface.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -384,6 +386,38 @@ TEST(HandOver, ExecsTheSetupProgramBeside) {
   const RunResult result = runZonedial(dir, "99\nR\n", options);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.trailing, "setup in " + dir.path().string() + "\n");
+}
+
+// The program takes no arguments but these; anything else is refused before
+// the screen is touched.
+TEST(CommandLine, OnlyItsOwnOptions) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string output;  // the start of standard output
+  };
+  const std::vector<Case> cases = {
+      {"--version", 0, "zonedial 2.0.0\n"},
+      {"--help", 0, "Usage: zonedial [--interface terminal|headless]"},
+      {"--bogus", 2, ""},
+      {"--interface window", 2, ""},
+      {"config.zd2", 2, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        builtProgram().string() + " " + c.arguments + " </dev/null 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+    EXPECT_EQ(output.substr(0, c.output.size()), c.output) << c.arguments;
+    if (c.output.empty()) {
+      EXPECT_EQ(output, "") << c.arguments;
+    }
+  }
 }
 
 }  // namespace
