@@ -24,7 +24,7 @@ echo "demo: mode-8 picture to text page: $(bytes_for demo t 'Terminal demo') byt
 
 if [ -x "$ZONEDIAL" ]; then
   dir=$(settings_dir)
-  tm new-session -d -s zd -x 100 -y 30 -c "$dir" "ZONEDIAL_COUNT_US=20 $ZONEDIAL --interface terminal"
+  tm new-session -d -s zd -x 100 -y 30 -c "$dir" "ZONEDIAL_COUNT_US=200 $ZONEDIAL --interface terminal"
   wait_for zd "? "
   echo "zonedial: echo of one digit at the prompt: $(bytes_for zd 2 '? 2') bytes"
   tm send-keys -t zd 4 1

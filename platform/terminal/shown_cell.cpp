@@ -112,6 +112,34 @@ ShownCell shownCell(const VideoMemory& screen, int row, int column) {
           static_cast<uint8_t>(cell.background & 7), cell.foreground >= 16};
 }
 
+void colourBlanks(std::span<ShownCell> cells) {
+  const int count = static_cast<int>(cells.size());
+  constexpr uint8_t kBlankForeground = 7;
+  int column = 0;
+  while (column < count) {
+    if (cells[column].glyph != U' ') {
+      ++column;
+      continue;
+    }
+    int end = column;
+    bool sameGround = true;
+    while (end < count && cells[end].glyph == U' ') {
+      sameGround = sameGround && cells[end].background == cells[column].background;
+      ++end;
+    }
+    const bool between = column > 0 && end < count && sameGround &&
+                         cells[column - 1].foreground == cells[end].foreground &&
+                         cells[column - 1].blink == cells[end].blink &&
+                         cells[column - 1].background == cells[column].background &&
+                         cells[end].background == cells[column].background;
+    for (int i = column; i < end; ++i) {
+      cells[i].foreground = between ? cells[end].foreground : kBlankForeground;
+      cells[i].blink = between && cells[end].blink;
+    }
+    column = end;
+  }
+}
+
 char asciiStandIn(char32_t glyph) {
   if (glyph >= 0x20 && glyph < 0x7F) return static_cast<char>(glyph);
   if (glyph >= 0x2580 && glyph <= 0x259F) return glyph == 0x2591 ? ':' : '#';  // blocks, shades

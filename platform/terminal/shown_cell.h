@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/video_memory.h"
 
@@ -33,6 +34,13 @@ ShownCell pictureCell(const VideoMemory& screen, int row, int column);
 // The glyph for a 2x4 mask of dots (bit = column * 4 + row, row 0 at the
 // top); `solid` asks for block elements where the mask allows them.
 char32_t maskGlyph(uint8_t mask, bool solid);
+
+// A blank's foreground is invisible, so it is chosen to save colour
+// changes on the terminal: a run of blanks between two characters of the
+// same colours takes theirs (the spaces between words); any other blank a
+// fixed colour, so that typing at the end of a row, or a change of colours
+// alone, redraws no blanks. `cells` is one row, left to right.
+void colourBlanks(std::span<ShownCell> cells);
 
 // A plain ASCII stand-in for a glyph, for terminals without a UTF-8 locale:
 // blocks and shades become '#', braille '.', box lines '-', '|' or '+',

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zonedial::platform {
 namespace {
@@ -87,6 +88,45 @@ TEST(ShownCell, MaskGlyphs) {
   for (const Case& c : cases) {
     EXPECT_EQ(maskGlyph(c.mask, c.solid), c.expected) << int(c.mask) << " " << c.solid;
   }
+}
+
+// Each character of `text` in foreground from `colours` ('a' + colour), on black.
+std::vector<ShownCell> row(const std::string& text, const std::string& colours) {
+  std::vector<ShownCell> cells;
+  for (size_t i = 0; i < text.size(); ++i) {
+    cells.push_back(
+        {static_cast<char32_t>(text[i]), static_cast<uint8_t>(colours[i] - 'a'), 0, false});
+  }
+  return cells;
+}
+
+std::string foregrounds(const std::vector<ShownCell>& cells) {
+  std::string out;
+  for (const ShownCell& cell : cells) out += static_cast<char>('a' + cell.foreground);
+  return out;
+}
+
+TEST(ShownCell, BlanksTakeColoursThatSaveChanges) {
+  struct Case {
+    std::string text, colours, expected;
+  };
+  const Case cases[] = {
+      {"ab  cd", "pppppp", "pppppp"},  // between words of one colour
+      {"ab  cd", "ppaann", "pphhnn"},  // between different colours: the fixed one
+      {"ab    ", "pppppp", "pphhhh"},  // trailing: typing on does not recolour them
+      {"  ab", "pppp", "hhpp"},        // leading
+      {"a b", "pkp", "ppp"},           // whatever colour the blank was written in
+  };
+  for (const Case& c : cases) {
+    auto cells = row(c.text, c.colours);
+    colourBlanks(cells);
+    EXPECT_EQ(foregrounds(cells), c.expected) << c.text << " " << c.colours;
+  }
+  auto blinking = row("a a", "pap");
+  blinking[0].blink = true;
+  colourBlanks(blinking);
+  EXPECT_FALSE(blinking[1].blink) << "blink differs on either side";
+  EXPECT_EQ(blinking[1].foreground, 7);
 }
 
 TEST(ShownCell, AsciiStandIns) {

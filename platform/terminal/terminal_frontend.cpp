@@ -60,7 +60,6 @@ ColourDepth chooseDepth(bool monochrome) {
   if (monochrome || !has_colors()) return ColourDepth::monochrome;
   const int colours = tigetnum(const_cast<char*>("colors"));
   const int pairs = tigetnum(const_cast<char*>("pairs"));
-  if (colours >= 256 && pairs >= kPairCount16) return ColourDepth::full;
   if (colours >= 16 && pairs >= kPairCount16) return ColourDepth::sixteen;
   if (colours >= 8 && pairs >= kPairCount8) return ColourDepth::eight;
   return ColourDepth::monochrome;
@@ -69,9 +68,11 @@ ColourDepth chooseDepth(bool monochrome) {
 void initialisePairs(ColourDepth depth) {
   if (depth == ColourDepth::monochrome) return;
   start_color();
-  const PairColours zero = pairZero(depth);
-  assume_default_colors(terminalColour(zero.foreground, depth),
-                        terminalColour(zero.background, depth));
+  if (depth == ColourDepth::eight) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    use_default_colors();  // pair 0 is only the terminal's own ground around our screen
+  }
   for (int pair = 1; pair < pairCount(depth); ++pair) {
     const PairColours colours = pairColours(pair, depth);
     init_pair(static_cast<short>(pair),
@@ -184,24 +185,14 @@ void TerminalFrontend::Impl::measure() {
 }
 
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
-  const uint8_t blankForeground = static_cast<uint8_t>(pairZero(depth).foreground);
   for (int row = 1; row <= kRows; ++row) {
-    ShownCell left;
-    bool leftIsPicture = false;
+    std::array<ShownCell, kColumns> cells;
     for (int column = 1; column <= kColumns; ++column) {
-      ShownCell cell = shownCell(memory, row, column);
-      const bool picture = memory.mode == 8 && !memory.cell(row, column).text;
-      // A blank's foreground is invisible. In the picture it takes its left
-      // neighbour's, saving a colour change between strokes; elsewhere the
-      // colour curses returns to, so echoing and clearing cost no change.
-      if (cell.glyph == U' ') {
-        const bool followLeft = picture && leftIsPicture && cell.background == left.background;
-        cell.foreground = followLeft ? left.foreground : blankForeground;
-        cell.blink = followLeft && left.blink;
-      }
-      wanted[(row - 1) * kColumns + (column - 1)] = terminalStyle(cell, depth);
-      left = cell;
-      leftIsPicture = picture;
+      cells[column - 1] = shownCell(memory, row, column);
+    }
+    colourBlanks(cells);
+    for (int column = 0; column < kColumns; ++column) {
+      wanted[(row - 1) * kColumns + column] = terminalStyle(cells[column], depth);
     }
   }
   cursorVisible = memory.cursorVisible;

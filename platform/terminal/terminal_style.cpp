@@ -8,36 +8,16 @@ namespace {
 // The old palette's order (blue before red) against the ANSI order.
 constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The nearest entries of the xterm 256-colour cube and grey ramp.
-constexpr std::array<int, 16> kCube = {16,  19, 34, 37, 124, 127, 130, 248,
-                                       240, 63, 83, 87, 203, 207, 227, 231};
-
-// Pair 0 must be light grey on black where the terminal decides it (8
-// colours); elsewhere it is white on black, the program's prompt colours, so
-// that echoing a typed character needs no colour change at all.
-int pairZeroForeground(int colours) {
-  return colours - 1;
-}
-
-int pairNumber(int foreground, int background, int colours) {
-  return (foreground ^ pairZeroForeground(colours)) * colours + background;
+int pairNumber(int foreground, int background, ColourDepth depth) {
+  if (depth == ColourDepth::eight) return (foreground ^ 7) * 8 + background;
+  return 1 + foreground * 16 + background;
 }
 
 }  // namespace
 
 int terminalColour(int paletteIndex, ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::full:
-      return kCube[paletteIndex & 15];
-    case ColourDepth::sixteen:
-      return kAnsi[paletteIndex & 7] + (paletteIndex & 8);
-    default:
-      return kAnsi[paletteIndex & 7];
-  }
-}
-
-PairColours pairZero(ColourDepth depth) {
-  return pairColours(0, depth);
+  if (depth == ColourDepth::sixteen) return kAnsi[paletteIndex & 7] + (paletteIndex & 8);
+  return kAnsi[paletteIndex & 7];
 }
 
 int pairCount(ColourDepth depth) {
@@ -52,8 +32,8 @@ int pairCount(ColourDepth depth) {
 }
 
 PairColours pairColours(int pair, ColourDepth depth) {
-  const int colours = depth == ColourDepth::eight ? 8 : 16;
-  return {(pair / colours) ^ pairZeroForeground(colours), pair % colours};
+  if (depth == ColourDepth::eight) return {(pair / 8) ^ 7, pair % 8};
+  return {(pair - 1) / 16, (pair - 1) % 16};
 }
 
 TerminalStyle terminalStyle(const ShownCell& cell, ColourDepth depth) {
@@ -71,11 +51,11 @@ TerminalStyle terminalStyle(const ShownCell& cell, ColourDepth depth) {
         foreground = cell.background;
       }
       style.bold = foreground >= 8;
-      style.pair = pairNumber(foreground & 7, cell.background & 7, 8);
+      style.pair = pairNumber(foreground & 7, cell.background & 7, depth);
       break;
     }
-    default:
-      style.pair = pairNumber(cell.foreground & 15, cell.background & 15, 16);
+    case ColourDepth::sixteen:
+      style.pair = pairNumber(cell.foreground & 15, cell.background & 15, depth);
       break;
   }
   return style;

@@ -11,9 +11,8 @@ namespace zonedial::platform {
 
 enum class ColourDepth {
   monochrome,  // NO_COLOR, TERM=dumb, or no colours: bold, blink and reverse only
-  eight,       // 8 colours: bright foregrounds from bold
-  sixteen,     // 16 colours: the terminal's own bright colours
-  full,        // 256 colours: the palette's exact shades from the colour cube
+  eight,       // 8 colours or few pairs: bright foregrounds from bold
+  sixteen,     // 16 colours (the terminal's own) and a pair for every combination
 };
 
 struct TerminalStyle {
@@ -25,9 +24,11 @@ struct TerminalStyle {
   bool operator==(const TerminalStyle&) const = default;
 };
 
-// Pairs are numbered so that pair 0, the one curses returns to after every
-// update, is white on black (light grey on black with 8 colours).
-inline constexpr int kPairCount16 = 256;
+// With 8 colours, pair 0 (the terminal's default, which cannot be set) is
+// light grey on black. With 16, pair 0 stays the terminal's own colours,
+// shown only around the screen: short sequences, as curses returns to pair 0
+// after every update.
+inline constexpr int kPairCount16 = 257;
 inline constexpr int kPairCount8 = 64;
 
 TerminalStyle terminalStyle(const ShownCell& cell, ColourDepth depth);
@@ -41,7 +42,6 @@ struct PairColours {
   int background = 0;
 };
 PairColours pairColours(int pair, ColourDepth depth);
-PairColours pairZero(ColourDepth depth);
 int pairCount(ColourDepth depth);
 
 }  // namespace zonedial::platform

@@ -6,7 +6,7 @@ namespace zonedial::platform {
 namespace {
 
 TEST(TerminalStyle, PairsNameEveryColourCombinationOnce) {
-  for (ColourDepth depth : {ColourDepth::eight, ColourDepth::sixteen, ColourDepth::full}) {
+  for (ColourDepth depth : {ColourDepth::eight, ColourDepth::sixteen}) {
     const int colours = depth == ColourDepth::eight ? 8 : 16;
     for (int fg = 0; fg < colours; ++fg) {
       for (int bg = 0; bg < colours; ++bg) {
@@ -19,11 +19,10 @@ TEST(TerminalStyle, PairsNameEveryColourCombinationOnce) {
         EXPECT_EQ(back.background, bg);
       }
     }
-    // Prompt colours need no colour change: white on black is pair 0, and
-    // with 8 colours pair 0 is the terminal's light grey on black.
-    const uint8_t zero = depth == ColourDepth::eight ? 7 : 15;
-    EXPECT_EQ(terminalStyle({U'x', zero, 0, false}, depth).pair, 0);
-    EXPECT_EQ(pairZero(depth).foreground, zero);
+    // With 8 colours light grey on black is the terminal's fixed pair 0;
+    // with 16, pair 0 is left to the terminal's own colours.
+    const int greyOnBlack = terminalStyle({U'x', 7, 0, false}, depth).pair;
+    EXPECT_EQ(greyOnBlack == 0, depth == ColourDepth::eight);
   }
 }
 
@@ -41,7 +40,6 @@ TEST(TerminalStyle, AttributesByDepth) {
       // A bright background there exists only as a bold full block.
       {{U' ', 3, 9, false}, ColourDepth::eight, {U'\u2588', (1 ^ 7) * 8 + 1, true, false, false}},
       {{U'x', 12, 1, false}, ColourDepth::sixteen, {U'x', sixteen, false, false, false}},
-      {{U'x', 15, 0, false}, ColourDepth::full, {U'x', 0, false, false, false}},
       {{U'x', 15, 0, false}, ColourDepth::monochrome, {U'x', 0, true, false, false}},
       {{U'x', 0, 7, true}, ColourDepth::monochrome, {U'x', 0, false, true, true}},
       {{U'x', 3, 8, false}, ColourDepth::monochrome, {U'x', 0, false, false, true}},
@@ -60,9 +58,9 @@ TEST(TerminalStyle, ColourNumbers) {
     int expected;
   };
   const Case cases[] = {
-      {1, ColourDepth::eight, 4},    {4, ColourDepth::eight, 1},   {14, ColourDepth::eight, 3},
-      {9, ColourDepth::sixteen, 12}, {6, ColourDepth::sixteen, 3}, {6, ColourDepth::full, 130},
-      {7, ColourDepth::full, 248},   {8, ColourDepth::full, 240},  {15, ColourDepth::full, 231},
+      {1, ColourDepth::eight, 4},     {4, ColourDepth::eight, 1},   {14, ColourDepth::eight, 3},
+      {9, ColourDepth::sixteen, 12},  {6, ColourDepth::sixteen, 3}, {8, ColourDepth::sixteen, 8},
+      {15, ColourDepth::sixteen, 15}, {3, ColourDepth::sixteen, 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(terminalColour(c.palette, c.depth), c.expected) << c.palette;

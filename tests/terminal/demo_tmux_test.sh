@@ -19,7 +19,7 @@ pid_of() { cut -d' ' -f1 "$WORK/$1.pid"; }
 run_demo text 100 30
 screen_of text | sed -n 3p | grep -q '^          Terminal demo' || fail "screen not centred"
 screen_of text | grep -qF '▌▄█▀░▒▓╔═╗' || fail "CP437 glyphs"
-colours_of text | grep -F 'F12B4' | grep -qF $'\e[38;5;203m\e[48;5;124mF12B4' || fail "light red on red"
+colours_of text | grep -F 'F12B4' | grep -qF $'\e[91m\e[41mF12B4' || fail "light red on red"
 colours_of text | grep -qF $'\e[5m' || fail "no blinking text"
 tm send-keys -t text 4 2
 wait_for text "Keys: 42"
@@ -58,10 +58,10 @@ tm send-keys -t picture g
 wait_for picture "241  is in Santa Ana"
 screen_of picture | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "top frame"
 screen_of picture | sed -n 5p | grep -q '⡧⠤⠤⠤⠤' || fail "band frame"
-colours_of picture | grep -qF $'\e[48;5;37m' || fail "cyan panel"
-colours_of picture | grep -qF $'\e[38;5;124m' || fail "red LOCAL strokes"
-colours_of picture | grep -qF $'\e[38;5;127m' || fail "magenta fan line"
-colours_of picture | grep -qF $'\e[38;5;83m' || fail "light green fan line"
+colours_of picture | grep -qF $'\e[46m' || fail "cyan panel"
+colours_of picture | grep -qF $'\e[31m' || fail "red LOCAL strokes"
+colours_of picture | grep -qF $'\e[35m' || fail "magenta fan line"
+colours_of picture | grep -qF $'\e[92m' || fail "light green fan line"
 tm send-keys -t picture t
 wait_for picture "Keys:"
 tm send-keys -t picture q
