@@ -28,8 +28,8 @@ using testing::readBytes;
 using testing::samplesOf;
 using testing::soundingSegments;
 
-constexpr std::uint64_t samplesOf(double seconds) {
-  return static_cast<std::uint64_t>(seconds * kSampleRate + 0.5);
+std::uint64_t samplesOf(double seconds) {
+  return static_cast<std::uint64_t>(std::llround(seconds * kSampleRate));
 }
 
 double secondsOf(std::chrono::nanoseconds d) {
@@ -47,6 +47,8 @@ class ScopedEnvironment {
       ::unsetenv(name);
     }
   }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   ~ScopedEnvironment() {
     if (old_) {
       ::setenv(name_, old_->c_str(), 1);
@@ -245,7 +247,9 @@ TEST_F(SdlToneDeviceTest, DiskDriverRecordsTheTuneAtItsPitchesAndLengths) {
 double cpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -296,6 +300,8 @@ class CapturedStderr {
     ::dup2(fd, 2);
     ::close(fd);
   }
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
   ~CapturedStderr() { restore(); }
   std::string text() {
     restore();
