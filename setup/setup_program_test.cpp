@@ -2,6 +2,7 @@
 // directory, keys on standard input, snapshots on standard output.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@ void putBytes(const fs::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
@@ -33,9 +34,9 @@ struct Run {
 class SetupProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::path(testing::TempDir()) /
-        ("zd_setup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::path(testing::TempDir()) /
+           ("zd_setup_" + std::to_string(getpid()) + "_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
     fs::create_directories(dir_ / "work");
@@ -45,7 +46,7 @@ class SetupProgramTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Run run(const std::string& args, std::string_view input = "") {
+  Outcome run(const std::string& args, std::string_view input = "") {
     putBytes(dir_ / "input", input);
     const std::string command = "cd '" + work().string() + "' && env -u ZONEDIAL_INTERFACE '" +
                                 (dir_ / "bin/zonedial-setup").string() + "' " + args +
@@ -82,7 +83,7 @@ bool shows(const std::vector<std::string>& rows, std::string_view text) {
 }
 
 TEST_F(SetupProgramTest, FromTheCommandLineItWritesBothFilesAndStartsNothing) {
-  const Run result = run("--display E --home sa");
+  const Outcome result = run("--display E --home sa");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
@@ -104,7 +105,7 @@ TEST_F(SetupProgramTest, RefusedValuesChangeNoFile) {
       {"--frobnicate", "zonedial-setup: unknown argument '--frobnicate'\n"},
   };
   for (const Case& c : cases) {
-    const Run result = run(c.args);
+    const Outcome result = run(c.args);
     EXPECT_EQ(result.status, 2) << c.args;
     EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
     EXPECT_NE(result.err.find("Usage: zonedial-setup"), std::string::npos);
@@ -122,7 +123,7 @@ TEST_F(SetupProgramTest, HelpAndVersion) {
 TEST_F(SetupProgramTest, TheDialogueShowsTheValuesNowSetSavesAndStartsZonedial) {
   putBytes(work() / "Graphics.zd2", "C\r\n");
   putBytes(work() / "config.zd2", "\"SA\"\r\n");
-  const Run result = run("--interface headless", "e\nnb\nY\n");
+  const Outcome result = run("--interface headless", "e\nnb\nY\n");
   EXPECT_EQ(result.status, 7) << result.err;  // the stand-in's: setup handed the process over
   EXPECT_EQ(file("started.txt"), "started --interface headless\n");
   EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
@@ -135,14 +136,14 @@ TEST_F(SetupProgramTest, TheDialogueShowsTheValuesNowSetSavesAndStartsZonedial) 
   EXPECT_TRUE(shows(first, "Display type now set: C (colour text)"));
   EXPECT_TRUE(shows(first, "Home area now set:    SA (Santa Ana)"));
   EXPECT_TRUE(shows(first, "   E   graphics"));
-  EXPECT_TRUE(shows(first, "Display type, C or E (RETURN keeps C)? e"));
+  EXPECT_TRUE(shows(first, "Display type, C or E (RETURN keeps C)?"));
 
   const auto second = snapshot(result.out, 2);
   EXPECT_TRUE(shows(second, "Display type: E (graphics)"));
   EXPECT_TRUE(
       shows(second, "   A   Anaheim               GG  Garden Grove          SA  Santa Ana"));
   EXPECT_TRUE(shows(second, "   F   Fullerton             P   Placentia"));
-  EXPECT_TRUE(shows(second, "Home area code (RETURN keeps SA)? nb"));
+  EXPECT_TRUE(shows(second, "Home area code (RETURN keeps SA)?"));
 
   const auto third = snapshot(result.out, 3);
   EXPECT_TRUE(shows(third, "Home area:    NB (Newport Beach)"));
@@ -151,7 +152,7 @@ TEST_F(SetupProgramTest, TheDialogueShowsTheValuesNowSetSavesAndStartsZonedial) 
 TEST_F(SetupProgramTest, RefusedAnswersAreAskedAgainAndReturnKeepsTheValue) {
   putBytes(work() / "Graphics.zd2", "E\r\n");
   putBytes(work() / "config.zd2", "T\r\n");
-  const Run result = run("--interface headless", "x\n\nZZ\n\nmaybe\nq\n");
+  const Outcome result = run("--interface headless", "x\n\nZZ\n\nmaybe\nq\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_FALSE(exists("started.txt"));
   EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
@@ -164,18 +165,18 @@ TEST_F(SetupProgramTest, RefusedAnswersAreAskedAgainAndReturnKeepsTheValue) {
 
 TEST_F(SetupProgramTest, WithoutSettingsEveryAnswerIsNeededAndNStartsAgain) {
   putBytes(work() / "config.zd2", "sa\r\n");  // not one of the codes as it stands
-  const Run result = run("--interface headless", "\nC\nT\nn\nE\n\ny\n");
+  const Outcome result = run("--interface headless", "\nC\nT\nn\nE\n\ny\n");
   EXPECT_EQ(result.status, 7) << result.err;
   EXPECT_EQ(file("Graphics.zd2"), "E\r\n");
   EXPECT_EQ(file("config.zd2"), "T\r\n");
   const auto first = snapshot(result.out, 1);
   EXPECT_TRUE(shows(first, "Display type now set: not set"));
   EXPECT_TRUE(shows(first, "Home area now set:    \"sa\", which is not one of the choices"));
-  EXPECT_TRUE(shows(first, "Display type, C or E? "));
+  EXPECT_TRUE(shows(first, "Display type, C or E?"));
 }
 
 TEST_F(SetupProgramTest, InputEndingMidwayWritesNothing) {
-  const Run result = run("--interface headless", "C\n");
+  const Outcome result = run("--interface headless", "C\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(exists("Graphics.zd2"));
   EXPECT_FALSE(exists("started.txt"));

@@ -85,7 +85,8 @@ TEST(ChildTerminalTest, KeysReachTheChildAsATerminalSendsThem) {
 }
 
 TEST(ChildTerminalTest, StartFailuresGiveTheirErrno) {
-  const std::string notExecutable = testing::TempDir() + "/zd_child_not_executable";
+  const std::string notExecutable =
+      testing::TempDir() + "/zd_child_not_executable_" + std::to_string(getpid());
   std::ofstream(notExecutable) << "#!/bin/sh\n";
   chmod(notExecutable.c_str(), 0644);
   struct Case {
