@@ -322,11 +322,14 @@ TEST(Settings, OddBytesNeverCrash) {
 // The tune, recorded: G G G E-flat, then F F F D, after 5/6 s of silence.
 TEST(Outcome, TuneIsRecorded) {
   struct Note {
-    double start, hz;
+    double start, seconds, hz;  // seconds: the sounding 7/8 of its length
   };
+  constexpr double kEighth = 7.0 / 48, kHalf = 7.0 / 12;
   const std::vector<Note> notes = {
-      {5.0 / 6, 392.00},     {1.0, 392.00},          {7.0 / 6, 392.00},     {4.0 / 3, 311.13},
-      {2 + 2.0 / 9, 349.23}, {2 + 7.0 / 18, 349.23}, {2 + 5.0 / 9, 349.23}, {2 + 13.0 / 18, 293.66},
+      {5.0 / 6, kEighth, 392.00},     {1.0, kEighth, 392.00},
+      {7.0 / 6, kEighth, 392.00},     {4.0 / 3, kHalf, 311.13},
+      {2 + 2.0 / 9, kEighth, 349.23}, {2 + 7.0 / 18, kEighth, 349.23},
+      {2 + 5.0 / 9, kEighth, 349.23}, {2 + 13.0 / 18, kHalf, 293.66},
   };
   for (std::string display : {"C", "E"}) {
     WorkDir dir;
@@ -343,6 +346,7 @@ TEST(Outcome, TuneIsRecorded) {
     ASSERT_EQ(segments.size(), notes.size()) << display;
     for (std::size_t i = 0; i < notes.size(); ++i) {
       EXPECT_NEAR(segments[i].startSeconds, notes[i].start, 0.01) << display << " note " << i;
+      EXPECT_NEAR(segments[i].seconds, notes[i].seconds, 0.01) << display << " note " << i;
       EXPECT_NEAR(segments[i].frequencyHz, notes[i].hz, notes[i].hz * 0.02) << display << " " << i;
     }
   }
