@@ -31,7 +31,7 @@ expect_nothing_stray() {
 }
 
 # Graphics display: the title, a prefix, the graphics LOCAL screen, the end.
-run_zonedial graphics E ZONEDIAL_COUNT_US=400
+run_zonedial graphics E ZONEDIAL_COUNT_US=400 ZONEDIAL_AUDIO=auto  # with sound: nothing of it on screen
 wait_for graphics "Version 2.0"
 screen_of graphics | grep -qE '⠉|⠤|⣀|⡇|⢸' || fail "graphics title: no picture glyphs"
 wait_for graphics "$PROMPT" 20
@@ -79,6 +79,29 @@ run_zonedial sigterm C ZONEDIAL_COUNT_US=20
 wait_for sigterm "$PROMPT" 20
 kill -TERM "$(tm display-message -p -t sigterm '#{pane_pid}' | xargs pgrep -P)"
 expect_exit sigterm 143
+
+# Ctrl-\ is Ctrl-Break: "*Break*" and status 0.
+run_zonedial break C ZONEDIAL_COUNT_US=20
+wait_for break "$PROMPT" 20
+tm send-keys -t break 5 'C-\'
+expect_exit break 0
+
+# The error report: on the screen, a key, then once more on standard error
+# once the terminal is ours no more (here: on the shell's screen).
+mkdir -p "$WORK/report.dir"
+printf 'C\r\n' > "$WORK/report.dir/Graphics.zd2"
+printf 'SA\r\n' > "$WORK/report.dir/config.zd2"
+start report 100 30 "cd $WORK/report.dir && ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=20 $ZONEDIAL --interface terminal"
+wait_for report "$PROMPT" 20
+tm send-keys -t report 9 9 Enter
+wait_for report "N"
+tm send-keys -t report N Enter 1 Enter Enter
+wait_for report "Hit any key to return to system"
+screen_of report | grep -qF "Bad file name or number in line" || fail "report not on the screen"
+tm send-keys -t report x
+expect_exit report 1
+screen_of report | grep -qF "Hit any key" && fail "the program's screen stayed after its end"
+screen_of report | grep -qF "Bad file name or number in line" || fail "report not copied to standard error"
 
 [ "$FAILURES" -eq 0 ] || exit 1
 echo "all zonedial terminal checks passed"
