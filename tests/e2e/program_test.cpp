@@ -162,6 +162,20 @@ TEST(Prompt, EmptyLineAndZeroEnd) {
   }
 }
 
+// Keys that run out at a prompt end the program as Ctrl-Break does.
+TEST(Prompt, EndOfInputBreaks) {
+  for (std::string keys : {"", "241\n", "12", "\x03"}) {
+    WorkDir dir;
+    writeSettings(dir, "C", "SA");
+    const RunResult result = run(dir, keys, false);
+    EXPECT_EQ(result.exitStatus, 0) << keys;
+    EXPECT_EQ(result.standardError, "*Break*\n") << keys;
+    ASSERT_FALSE(result.snapshots.empty());
+    EXPECT_EQ(result.last().event, "end");
+    EXPECT_TRUE(result.last().shows("*Break*")) << keys;
+  }
+}
+
 // Entries that do not parse are refused by the prompt itself; the question is not repeated.
 TEST(Prompt, RefusedEntries) {
   struct Case {
