@@ -90,63 +90,91 @@ bool inRange(std::optional<int> value, int low, int high) {
   return value && *value >= low && *value <= high;
 }
 
+// A setting's number, kept when it is within [low, high].
+bool setNumber(MusicReader& in, int& setting, int low, int high) {
+  const auto n = in.number();
+  if (!inRange(n, low, high)) return false;
+  setting = *n;
+  return true;
+}
+
+// A-G, an accidental, an optional length and dots.
+bool playNote(char letter, MusicReader& in, const MusicSettings& s,
+              std::vector<platform::Tone>& tones) {
+  int semitone = kSemitone[letter - 'A'];
+  const char accidental = in.peek();
+  if (accidental == '+' || accidental == '#') in.get(), ++semitone;
+  if (accidental == '-') in.get(), --semitone;
+  int length = s.length;
+  if (const auto n = in.number()) {
+    if (!inRange(n, 1, 64)) return false;
+    length = *n;
+  }
+  const auto dots = in.dots();
+  if (!dots) return false;
+  tones.push_back(note(s, noteFrequency(s.octave, semitone), noteSeconds(s, length, *dots)));
+  return true;
+}
+
+bool pause(MusicReader& in, const MusicSettings& s, std::vector<platform::Tone>& tones) {
+  const auto n = in.number();
+  const auto dots = n ? in.dots() : std::nullopt;
+  if (!inRange(n, 1, 64) || !dots) return false;
+  tones.push_back(silence(noteSeconds(s, *n, *dots)));
+  return true;
+}
+
+// N n: note n of the whole range at the default length; N0 is a silence.
+bool playNumberedNote(MusicReader& in, const MusicSettings& s, std::vector<platform::Tone>& tones) {
+  const auto n = in.number();
+  if (!inRange(n, 0, kMaxNote)) return false;
+  const auto dots = in.dots();
+  if (!dots) return false;
+  const double seconds = noteSeconds(s, s.length, *dots);
+  tones.push_back(*n == 0 ? silence(seconds)
+                          : note(s, noteFrequency((*n - 1) / 12, (*n - 1) % 12), seconds));
+  return true;
+}
+
+// M F/B (foreground, background) and M N/L/S (articulation).
+bool setMode(MusicReader& in, MusicSettings& s) {
+  using A = MusicSettings::Articulation;
+  switch (in.get()) {
+    case 'F':
+      s.background = false;
+      return true;
+    case 'B':
+      s.background = true;
+      return true;
+    case 'N':
+      s.articulation = A::normal;
+      return true;
+    case 'L':
+      s.articulation = A::legato;
+      return true;
+    case 'S':
+      s.articulation = A::staccato;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // One command; false for a malformed or out-of-range one.
 bool command(MusicReader& in, MusicSettings& s, std::vector<platform::Tone>& tones) {
   const char c = in.get();
-  if (c >= 'A' && c <= 'G') {
-    int semitone = kSemitone[c - 'A'];
-    const char accidental = in.peek();
-    if (accidental == '+' || accidental == '#') in.get(), ++semitone;
-    if (accidental == '-') in.get(), --semitone;
-    int length = s.length;
-    if (const auto n = in.number()) {
-      if (!inRange(n, 1, 64)) return false;
-      length = *n;
-    }
-    const auto dots = in.dots();
-    if (!dots) return false;
-    tones.push_back(note(s, noteFrequency(s.octave, semitone), noteSeconds(s, length, *dots)));
-    return true;
-  }
+  if (c >= 'A' && c <= 'G') return playNote(c, in, s, tones);
   switch (c) {
-    case 'T': {
-      const auto n = in.number();
-      if (!inRange(n, 32, 255)) return false;
-      s.tempo = *n;
-      return true;
-    }
-    case 'O': {
-      const auto n = in.number();
-      if (!inRange(n, 0, kMaxOctave)) return false;
-      s.octave = *n;
-      return true;
-    }
-    case 'L': {
-      const auto n = in.number();
-      if (!inRange(n, 1, 64)) return false;
-      s.length = *n;
-      return true;
-    }
-    case 'P': {
-      const auto n = in.number();
-      const auto dots = n ? in.dots() : std::nullopt;
-      if (!inRange(n, 1, 64) || !dots) return false;
-      tones.push_back(silence(noteSeconds(s, *n, *dots)));
-      return true;
-    }
-    case 'N': {
-      const auto n = in.number();
-      if (!inRange(n, 0, kMaxNote)) return false;
-      const auto dots = in.dots();
-      if (!dots) return false;
-      const double seconds = noteSeconds(s, s.length, *dots);
-      if (*n == 0) {
-        tones.push_back(silence(seconds));
-      } else {
-        tones.push_back(note(s, noteFrequency((*n - 1) / 12, (*n - 1) % 12), seconds));
-      }
-      return true;
-    }
+    case 'T':
+      return setNumber(in, s.tempo, 32, 255);
+    case 'O':
+      return setNumber(in, s.octave, 0, kMaxOctave);
+    case 'L':
+      return setNumber(in, s.length, 1, 64);
+    case 'P':
+      return pause(in, s, tones);
+    case 'N':
+      return playNumberedNote(in, s, tones);
     case '>':
       if (s.octave < kMaxOctave) ++s.octave;
       return true;
@@ -154,25 +182,7 @@ bool command(MusicReader& in, MusicSettings& s, std::vector<platform::Tone>& ton
       if (s.octave > 0) --s.octave;
       return true;
     case 'M':
-      switch (in.get()) {
-        case 'F':
-          s.background = false;
-          return true;
-        case 'B':
-          s.background = true;
-          return true;
-        case 'N':
-          s.articulation = MusicSettings::Articulation::normal;
-          return true;
-        case 'L':
-          s.articulation = MusicSettings::Articulation::legato;
-          return true;
-        case 'S':
-          s.articulation = MusicSettings::Articulation::staccato;
-          return true;
-        default:
-          return false;
-      }
+      return setMode(in, s);
     default:
       // "X" (a substring by reference) has no meaning here, like any other letter.
       return false;
