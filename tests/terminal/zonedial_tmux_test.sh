@@ -86,6 +86,24 @@ wait_for break "$PROMPT" 20
 tm send-keys -t break 5 'C-\'
 expect_exit break 0
 
+# Reconfigure: the terminal is given back for the exec of the setup
+# program, which takes it, and again for the exec of zonedial after it.
+run_zonedial handover C ZONEDIAL_COUNT_US=20
+wait_for handover "$PROMPT" 20
+tm send-keys -t handover 9 9 Enter
+wait_for handover "(R)econfigure"
+tm send-keys -t handover R Enter
+wait_for handover "Display type, C or E"
+tm send-keys -t handover Enter
+wait_for handover "Home area code"
+tm send-keys -t handover Enter
+wait_for handover "Save and start ZONEDIAL"
+tm send-keys -t handover Y Enter
+wait_for handover "$PROMPT" 20
+expect_nothing_stray handover
+tm send-keys -t handover 0 Enter
+expect_exit handover 0
+
 # The error report: on the screen, a key, then once more on standard error
 # once the terminal is ours no more (here: on the shell's screen).
 mkdir -p "$WORK/report.dir"
