@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One headless session that checks every number from 100 to 999 once, then
 # ends with 0; reports wall time and peak memory (maximum resident set).
+# Needs /usr/bin/time (Debian package time).
 # Usage: bench/every_prefix.sh [path/to/zonedial] [display C|E] [home code]
 set -euo pipefail
 program=${1:-$(dirname "$0")/../build/zonedial}
@@ -24,6 +25,6 @@ local_count=$(grep -c ' is in ' out || true)
 not_local=$(grep -c 'is not in your calling district!' out || true)
 printf 'display %s, home %s: %d snapshots, %d local, %d not local, exit status %d\n' \
   "$display" "$home" "$snapshots" "$local_count" "$not_local" "$status"
-printf 'wall time %.3f s, peak memory %.1f MB\n' "$(echo "$end - $start" | bc -l)" \
-  "$(echo "$(tail -n1 peak) / 1024" | bc -l)"
+awk -v s="$start" -v e="$end" -v kb="$(tail -n1 peak)" \
+  'BEGIN { printf "wall time %.3f s, peak memory %.1f MB\n", e - s, kb / 1024 }'
 exit "$status"
