@@ -1,6 +1,8 @@
 #include "notepad/notepad.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace zonedial {
 
