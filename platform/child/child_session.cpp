@@ -76,14 +76,20 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
   EndOfInput endOfInput;
   bool inputEnded = false;
   // The last output or line sent: quiet is measured from either.
-  Clock::time_point lastActivity = Clock::now();
+  const Clock::time_point started = Clock::now();
+  Clock::time_point lastActivity = started;
   while (!child.finished()) {
     const auto now = Clock::now();
-    const auto keysNow = feed.release(now - lastActivity, inputEnded);
-    for (Key key : keysNow) child.sendKey(key);
-    if (!keysNow.empty()) lastActivity = now;
-    if (inputEnded && !feed.holding() && now - lastActivity >= kChildQuiet) {
-      endOfInput.nudge(child, now);
+    const bool ready =
+        frontend.realTime() ||
+        (child.unreadInput() == 0 && (child.hasWritten() || now - started >= kChildStart));
+    if (ready) {
+      const auto keysNow = feed.release(now - lastActivity, inputEnded);
+      for (Key key : keysNow) child.sendKey(key);
+      if (!keysNow.empty()) lastActivity = now;
+      if (inputEnded && !feed.holding() && now - lastActivity >= kChildQuiet) {
+        endOfInput.nudge(child, now);
+      }
     }
     // Soon enough to give the next line once the child is quiet, and to see
     // its end when something it left behind keeps the line open.

@@ -16,12 +16,16 @@ namespace zonedial::platform {
 
 // How long a child must have written nothing before a held line goes to it.
 inline constexpr std::chrono::milliseconds kChildQuiet{50};
+// A child that has written nothing yet is still starting, unless it stays
+// silent this long.
+inline constexpr std::chrono::milliseconds kChildStart{500};
 
 // Which keys go to the child, and when. On a real-time front-end every key
 // goes at once. Headless, keys were typed ahead all at once, so they are held
 // and given a line at a time, each once the child has been quiet for
 // kChildQuiet: a shell then reads each line at its own prompt, as when a
-// person types. Keys not given stay for the program.
+// person types. runChild also holds them while the child has not read the
+// line before or is still starting. Keys not given stay for the program.
 class KeyFeed {
  public:
   explicit KeyFeed(bool lineAtATime) : lineAtATime_(lineAtATime) {}

@@ -106,21 +106,31 @@ std::string rowText(const VideoMemory& screen, int row) {
   return text;
 }
 
-TEST(RunChildTest, AShellReadsTypedAheadLinesAndLeavesTheRest) {
+TEST(RunChildTest, AShellReadsTypedAheadLinesAtItsPromptAndLeavesTheRest) {
   ScriptedFrontend frontend(false);
   VideoMemory screen;
   KeyQueue keys = keysOf("echo one\nexit\nafter\n");
   ChildTerminal child;
-  const ChildRun run = runChild(child, frontend, screen, keys, {"/bin/sh"}, TextColours{15, 8});
+  const ChildRun run = runChild(child, frontend, screen, keys,
+                                {"/usr/bin/env", "PS1=sh> ", "/bin/sh"}, TextColours{15, 8});
   EXPECT_EQ(run.startError, 0);
   EXPECT_EQ(textOf({keys.begin(), keys.end()}), "after\n");
-  std::string all;
-  for (int row = 1; row <= kRows; ++row) all += rowText(screen, row) + "\n";
-  EXPECT_NE(all.find("echo one\none\n"), std::string::npos) << all;
+  EXPECT_EQ(rowText(screen, 1), "sh> echo one");
+  EXPECT_EQ(rowText(screen, 2), "one");
+  EXPECT_EQ(rowText(screen, 3), "sh> exit");
   ASSERT_FALSE(frontend.cues.empty());
   EXPECT_EQ(frontend.cues.back(), ScreenEvent::child);
   EXPECT_EQ(frontend.last.cells, screen.cells);
   EXPECT_FALSE(screen.cursorVisible);
+}
+
+TEST(RunChildTest, LinesTheChildDoesNotReadStayForTheProgram) {
+  ScriptedFrontend frontend(false);
+  VideoMemory screen;
+  KeyQueue keys = keysOf("one\ntwo\n");
+  ChildTerminal child;
+  runChild(child, frontend, screen, keys, {"/bin/sh", "-c", "echo go; sleep 0.4"}, {});
+  EXPECT_EQ(textOf({keys.begin(), keys.end()}), "two\n");
 }
 
 TEST(RunChildTest, AShellWhoseInputEndsWithoutExitStillEnds) {

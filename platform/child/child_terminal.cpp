@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -108,6 +110,7 @@ ChildTerminal::~ChildTerminal() {
     reapWithin(kReapGraceMilliseconds);
   }
   if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
 }
 
 int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory& screen,
@@ -152,6 +155,10 @@ int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  char slaveName[128];
+  if (ptsname_r(master_, slaveName, sizeof slaveName) == 0) {
+    slave_ = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
   return 0;
 }
 
@@ -169,6 +176,7 @@ bool ChildTerminal::readOutput(std::size_t limit) {
       screen_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       total += static_cast<std::size_t>(n);
       any = true;
+      hasWritten_ = true;
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -198,6 +206,12 @@ bool ChildTerminal::pump(VideoMemory& screen) {
   }
   flushInput();
   return changed || finished_;
+}
+
+std::size_t ChildTerminal::unreadInput() const {
+  int waiting = 0;
+  if (slave_ >= 0 && !finished_ && ioctl(slave_, FIONREAD, &waiting) != 0) waiting = 0;
+  return pendingInput_.size() + static_cast<std::size_t>(std::max(waiting, 0));
 }
 
 void ChildTerminal::sendKey(Key key) {
@@ -235,7 +249,9 @@ void ChildTerminal::finish(int status) {
   finished_ = true;
   pendingInput_.clear();
   if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
   master_ = -1;
+  slave_ = -1;
 }
 
 void ChildTerminal::reapWithin(int milliseconds) {

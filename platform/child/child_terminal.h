@@ -64,6 +64,11 @@ class ChildTerminal {
   bool finished() const { return finished_; }
   // The descriptor to wait on for output; -1 once the line is closed.
   int masterFd() const;
+  // Bytes sent to the child that it has not read yet (those still waiting to
+  // go included): while there are any, more keys would only queue up.
+  std::size_t unreadInput() const;
+  // True once the child has written anything at all.
+  bool hasWritten() const { return hasWritten_; }
   // waitpid's status of the ended child.
   int exitStatus() const { return exitStatus_; }
 
@@ -76,9 +81,14 @@ class ChildTerminal {
   ForkPty forkPty_;
   std::unique_ptr<ChildScreen> screen_;
   int master_ = -1;
+  // Our own hold on the terminal's other side, to see how much input is
+  // waiting there. With it open the line never closes, so the child's end is
+  // told by waitpid alone.
+  int slave_ = -1;
   pid_t pid_ = -1;
   bool hungUp_ = false;
   bool finished_ = false;
+  bool hasWritten_ = false;
   int exitStatus_ = 0;
   std::string pendingInput_;
 };
