@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_links.h"
+#include "app/error_handler.h"
 #include "directory/directory_stream.h"
 #include "directory/prefix_lookup.h"
+#include "options/options_menu.h"
 #include "screens/local_screens.h"
 #include "screens/start_screens.h"
 
@@ -56,7 +57,8 @@ Entry complainAboutDigits(Console& console) {
 
 Entry startUp(Program& program) {
   Console& console = program.console;
-  installErrorTrap(program);
+  // First, so that a failure of every later step, the settings files included, is handled.
+  console.setErrorTrap([&program] { handleTrappedError(program); });
   console.setDataRecords(directoryStream());
   program.DisplayType = readSetting(console, "Graphics.zd2");
   program.HomeCode = readSetting(console, "config.zd2");
@@ -117,7 +119,7 @@ Entry runEntry(Program& program, Entry entry) {
     case Entry::showLocal:
       return showLocal(program);
     case Entry::optionsMenu:
-      return enterOptionsMenu(program);
+      return optionsMenu(program);
   }
   return Entry::askPrefix;  // not reached: every entry is handled above
 }
