@@ -67,6 +67,17 @@ wait_for picture "Keys:"
 tm send-keys -t picture q
 expect_exit picture 0
 
+# A child program on the terminal itself, and the screen again after it.
+run_demo child 90 28
+tm send-keys -t child c
+wait_for child "child ran"
+screen_of child | grep -qF "Terminal demo" && fail "child: the screen was not given up"
+wait_for child "Terminal demo"
+tm send-keys -t child 3
+wait_for child "Keys: c3"
+tm send-keys -t child q
+expect_exit child 0
+
 # Too small, then large enough again: a message, then the screen at once.
 run_demo resize 90 28
 tm resize-window -t resize -x 70 -y 20

@@ -2,7 +2,8 @@
 // a mode-8 picture like the graphics LOCAL screen, and a log of the keys it
 // reads, so the front-end can be driven and inspected under tmux.
 //
-// Keys: g shows the picture, t the text page, x crashes (SIGSEGV), q ends,
+// Keys: g shows the picture, t the text page, c runs a child program on
+// the terminal itself (it prints "child ran"), x crashes (SIGSEGV), q ends,
 // Ctrl-Break ends with "*Break*". Every key read is appended to the file
 // named by TERMINAL_DEMO_LOG, one per line: "char N", "ext N" or "break".
 // TERMINAL_DEMO_PIDFILE, when set, receives the process id once the first
@@ -120,6 +121,12 @@ void picture(VideoMemory& screen) {
   write(screen, 2, 2, " 241  is in Santa Ana", 15, 0);
 }
 
+void runChild(TerminalFrontend& frontend) {
+  frontend.suspendForChild();
+  [[maybe_unused]] const int status = std::system("printf 'child ran\\n'; sleep 0.5");
+  frontend.resumeAfterChild();
+}
+
 std::string describe(const Key& key) {
   switch (key.kind) {
     case Key::Kind::character:
@@ -171,6 +178,7 @@ int run() {
       }
       if (key == Key::character('q')) return 0;
       if (key == Key::character('x')) std::raise(SIGSEGV);
+      if (key == Key::character('c')) runChild(frontend);
       if (key == Key::character('g')) picture(screen);
       if (key == Key::character('t')) textPage(screen);
       if (screen.mode == 0 && key.kind == Key::Kind::character && key.code >= 0x20 &&

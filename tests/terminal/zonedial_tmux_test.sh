@@ -86,6 +86,23 @@ wait_for break "$PROMPT" 20
 tm send-keys -t break 5 'C-\'
 expect_exit break 0
 
+# The shell: the interpreter's output lands on our screen, keys go to it.
+run_zonedial shell C ZONEDIAL_COUNT_US=20 SHELL=/bin/sh COMSPEC=
+wait_for shell "$PROMPT" 20
+tm send-keys -t shell 9 9 Enter
+wait_for shell "(S)hell"
+tm send-keys -t shell S Enter
+wait_for shell "Are you sure"
+tm send-keys -t shell Y Enter
+wait_for shell "Type EXIT to return"
+tm send-keys -t shell "echo from-the-child" Enter
+wait_for shell "from-the-child"
+expect_nothing_stray shell
+tm send-keys -t shell exit Enter
+wait_for shell "What do you want to do?"
+tm send-keys -t shell Q Enter
+expect_exit shell 0
+
 # Reconfigure: the terminal is given back for the exec of the setup
 # program, which takes it, and again for the exec of zonedial after it.
 run_zonedial handover C ZONEDIAL_COUNT_US=20
