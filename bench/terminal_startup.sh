@@ -14,3 +14,28 @@ for run in 1 2 3 4 5; do
   echo "run $run: start to first frame $(((frame - start) / 1000)) us (in main: $main_us us)"
   tm kill-session -t "s$run"
 done
+
+# zonedial: from the fork of a process on a fresh 100x30 pseudo-terminal to
+# the first bytes of the credits page on it.
+if [ -x "$ZONEDIAL" ]; then
+  dir=$(settings_dir)
+  for run in 1 2 3 4 5; do
+    (cd "$dir" && python3 - "$ZONEDIAL" <<'PY'
+import fcntl, os, select, struct, sys, termios, time
+start = time.monotonic()
+pid, fd = os.forkpty()
+if pid == 0:
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
+    os.environ.update(TERM="xterm-256color", ZONEDIAL_AUDIO="off")
+    os.execv(sys.argv[1], [sys.argv[1], "--interface", "terminal"])
+seen = b""
+while b"TALMOREX" not in seen:
+    select.select([fd], [], [], 5)
+    seen += os.read(fd, 65536)
+print(f"zonedial: start to first frame {(time.monotonic() - start) * 1e6:.0f} us")
+os.kill(pid, 15)
+os.waitpid(pid, 0)
+PY
+    )
+  done
+fi
