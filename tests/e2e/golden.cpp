@@ -1,7 +1,10 @@
 #include "tests/e2e/golden.h"
 
+#include <png.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -46,6 +49,22 @@ std::string firstDifference(const std::string& expected, const std::string& actu
   }
 }
 
+// The picture's pixels as RGBA, or nothing when the file is no PNG.
+std::optional<std::vector<png_byte>> pixelsOf(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  png_image_free(&image);
+  if (!read) return std::nullopt;
+  pixels.insert(pixels.begin(),
+                {static_cast<png_byte>(image.width >> 8), static_cast<png_byte>(image.width),
+                 static_cast<png_byte>(image.height >> 8), static_cast<png_byte>(image.height)});
+  return pixels;
+}
+
 }  // namespace
 
 std::string formatSnapshot(const Snapshot& s) {
@@ -80,7 +99,15 @@ std::string compareFileWithGolden(const std::string& name, const fs::path& file)
     return {};
   }
   if (!fs::exists(path)) return "no golden file " + path.string();
-  return slurp(path) == slurp(file) ? std::string{} : name + " differs from " + file.string();
+  // Pictures are compared by their pixels, so a change of compression is no difference.
+  bool same = false;
+  if (path.extension() == ".png") {
+    const auto written = pixelsOf(file);
+    same = written && pixelsOf(path) == written;
+  } else {
+    same = slurp(path) == slurp(file);
+  }
+  return same ? std::string{} : name + " differs from " + file.string();
 }
 
 }  // namespace zonedial::e2e

@@ -19,7 +19,7 @@ std::string formatSnapshot(const Snapshot& snapshot);
 // difference, or the empty text when they agree (or the file was updated).
 std::string compareWithGolden(const std::string& name, const std::vector<Snapshot>& snapshots);
 
-// Compares a written file (a PNG or WAV) byte for byte with golden/<name>.
+// Compares a written file with golden/<name>: a PNG by its pixels, any other byte for byte.
 std::string compareFileWithGolden(const std::string& name, const std::filesystem::path& file);
 
 }  // namespace zonedial::e2e
