@@ -103,6 +103,10 @@ attr_t attributesOf(const TerminalStyle& style) {
 
 struct TerminalFrontend::Impl {
   explicit Impl(ToneDevice& t) : tones(t) {}
+  // Also when open() fails half-way, the terminal is given back.
+  ~Impl() { close(); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   ToneDevice& tones;
   SCREEN* screen = nullptr;
@@ -166,7 +170,7 @@ void TerminalFrontend::Impl::open() {
 }
 
 void TerminalFrontend::Impl::close() {
-  if (released) return;
+  if (released || screen == nullptr) return;
   released = true;
   if (!childMode) endwin();
   signals.reset();
