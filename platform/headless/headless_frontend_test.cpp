@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
@@ -108,12 +110,15 @@ TEST(HeadlessOutput, ASnapshotLargerThanANonBlockingPipeArrivesWhole) {
   const std::string expected = formatSnapshot(*screen, 1, {ScreenEvent::key}, true);
   ASSERT_GT(expected.size(), 8000u);
   std::string got;
+  // The reader never blocks in read(), so a short snapshot fails the test instead of hanging it.
+  ::fcntl(output.fds[0], F_SETFL, O_NONBLOCK);
   std::thread reader([&] {
     char buffer[1024];
     pollfd fd{output.fds[0], POLLIN, 0};
     while (got.size() < expected.size() && ::poll(&fd, 1, 500) > 0) {
       std::this_thread::sleep_for(1ms);
       const ssize_t n = ::read(output.fds[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EAGAIN) continue;
       if (n <= 0) break;
       got.append(buffer, static_cast<std::size_t>(n));
     }
