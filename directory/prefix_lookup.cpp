@@ -51,7 +51,7 @@ Entry scanFor(Program& program, std::string_view sentinel) {
 Entry findCity(Program& program) {
   for (int list = 1; list <= kPrefixLists; ++list) {
     program.cityName = std::string(prefixListCity(list));
-    const float terminator = static_cast<float>(-list);
+    const auto terminator = static_cast<float>(-list);
     for (;;) {
       const float item = program.console.readDataNumber();
       if (item == program.prefix) return Entry::checkLocalArea;

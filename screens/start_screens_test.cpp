@@ -68,9 +68,9 @@ TEST(GraphicsTitle, LogoKeepsToItsBands) {
       const int colour = screen.pixel(x, y);
       if (colour == 0) continue;
       const bool inUpper = x >= upper.left && x <= upper.right && y >= upper.top &&
-                           y <= upper.bottom && upper.colours.count(colour);
+                           y <= upper.bottom && upper.colours.contains(colour);
       const bool inLower = x >= lower.left && x <= lower.right && y >= lower.top &&
-                           y <= lower.bottom && lower.colours.count(colour);
+                           y <= lower.bottom && lower.colours.contains(colour);
       ASSERT_TRUE(inUpper || inLower) << "colour " << colour << " at " << x << "," << y;
       (inUpper ? upperSeen : lowerSeen).insert(colour);
       if (colour == 2) {
