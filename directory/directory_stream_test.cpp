@@ -59,7 +59,7 @@ TEST(DirectoryStream, ItemKindCounts) {
   EXPECT_EQ(sentinels, 14);
 }
 
-// The non-empty items, in order, are exactly the documented tables.
+// The non-empty items, in order, are exactly the tables written out by hand.
 TEST(DirectoryStream, ItemsFollowTheTables) {
   std::vector<std::string> expected;
   for (std::size_t k = 0; k < prefixTable().size(); ++k) {

@@ -1,5 +1,5 @@
-// The exchange tables as the directory is documented to hold them, kept apart
-// from the stream so the tests can check the stream and the walk against an
+// The exchange tables written out a second time, by hand and apart from the
+// stream, so the tests can check the stream and the walk against an
 // independent copy.
 #pragma once
 
