@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 6> kEntries = {
     "(B)ack to ZONEDIAL", "(R)econfigure Zonedial", "(Q)uit ZONEDIAL 2.0",
 };
 constexpr std::string_view kLetters = "NSHBRQ";  // the entries, in their order
+constexpr std::string_view kSmallLetters = "nshbrq";
 constexpr std::string_view kMenuPrompt = "What do you want to do";
 constexpr std::string_view kShellQuestion = "Are you sure you want to shell?";
 constexpr std::array<std::string_view, 5> kYes = {"Y", "y", "Yes", "YES", "yes"};
@@ -60,10 +61,9 @@ void confirmShell(Program& program) {
 
 // The answer's letter, when it is exactly one of the menu's twelve texts.
 char menuLetter(std::string_view answer) {
-  if (answer.size() != 1) return 0;
-  char letter = answer[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  return kLetters.find(letter) == std::string_view::npos ? 0 : letter;
+  if (answer.size() != 1) return '\0';
+  const auto at = std::min(kLetters.find(answer[0]), kSmallLetters.find(answer[0]));
+  return at == std::string_view::npos ? '\0' : kLetters[at];
 }
 
 }  // namespace
