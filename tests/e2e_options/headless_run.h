@@ -73,7 +73,7 @@ std::filesystem::path builtProgram();
 
 RunResult runZonedial(const WorkDir& dir, std::string_view keys, const RunOptions& options = {});
 
-// Parses headless standard output; exposed for the parser's own test.
+// Parses the headless interface's standard output into snapshots and the rest.
 RunResult parseSnapshots(std::string_view output, bool attributes);
 
 // The keys that lead from start-up (text title) to the options menu.
