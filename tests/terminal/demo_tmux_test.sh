@@ -23,6 +23,9 @@ colours_of text | grep -F 'F12B4' | grep -qF $'\e[91m\e[41mF12B4' || fail "light
 colours_of text | grep -qF $'\e[5m' || fail "no blinking text"
 tm send-keys -t text 4 2
 wait_for text "Keys: 42"
+# The cursor stands after the typed text: row 23, column 9 of the screen.
+[ "$(tm display-message -p -t text '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "1 24 18" ] ||
+  fail "cursor: $(tm display-message -p -t text '#{cursor_flag} #{cursor_y} #{cursor_x}')"
 tm send-keys -t text q
 expect_exit text 0
 
@@ -56,6 +59,7 @@ done
 run_demo picture 100 30
 tm send-keys -t picture g
 wait_for picture "241  is in Santa Ana"
+[ "$(tm display-message -p -t picture '#{cursor_flag}')" = 0 ] || fail "picture: cursor shown"
 screen_of picture | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "top frame"
 screen_of picture | sed -n 5p | grep -q '⡧⠤⠤⠤⠤' || fail "band frame"
 colours_of picture | grep -qF $'\e[46m' || fail "cyan panel"

@@ -80,6 +80,14 @@ wait_for sigterm "$PROMPT" 20
 kill -TERM "$(tm display-message -p -t sigterm '#{pane_pid}' | xargs pgrep -P)"
 expect_exit sigterm 143
 
+# The terminal closed under it: the program ends rather than spinning.
+run_zonedial hangup C ZONEDIAL_COUNT_US=20
+wait_for hangup "$PROMPT" 20
+hangup_pid=$(tm display-message -p -t hangup '#{pane_pid}' | xargs pgrep -P)
+tm kill-pane -t hangup
+for ((i = 0; i < 40; i++)); do [ -d "/proc/$hangup_pid" ] || break; sleep 0.05; done
+[ -d "/proc/$hangup_pid" ] && fail "hangup: still running" && kill -KILL "$hangup_pid"
+
 # Ctrl-\ is Ctrl-Break: "*Break*" and status 0.
 run_zonedial break C ZONEDIAL_COUNT_US=20
 wait_for break "$PROMPT" 20
