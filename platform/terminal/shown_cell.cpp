@@ -1,6 +1,7 @@
 #include "platform/terminal/shown_cell.h"
 
 #include <array>
+#include <bit>
 
 #include "platform/codes/cp437.h"
 
@@ -62,7 +63,30 @@ char32_t maskGlyph(uint8_t mask, bool solid) {
   return brailleGlyph(mask);
 }
 
-ShownCell pictureCell(const VideoMemory& screen, int row, int column) {
+char32_t halfBlockGlyph(uint8_t mask) {
+  struct Candidate {
+    uint8_t mask;
+    char32_t glyph;
+  };
+  static constexpr std::array<Candidate, 5> kCandidates = {{
+      {0x33, U'\u2580'},  // upper half
+      {0xCC, U'\u2584'},  // lower half
+      {0x0F, U'\u258C'},  // left half
+      {0xF0, U'\u2590'},  // right half
+      {0xFF, U'\u2588'},  // full
+  }};
+  if (mask == 0) return U' ';
+  const Candidate* best = &kCandidates[0];
+  for (const Candidate& c : kCandidates) {
+    if (std::popcount(static_cast<uint8_t>(c.mask ^ mask)) <
+        std::popcount(static_cast<uint8_t>(best->mask ^ mask))) {
+      best = &c;
+    }
+  }
+  return best->glyph;
+}
+
+ShownCell pictureCell(const VideoMemory& screen, int row, int column, GlyphSet glyphs) {
   const int left = (column - 1) * kCellPixels;
   const int top = (row - 1) * kCellPixels;
   std::array<int, 16> counts{};
@@ -98,13 +122,15 @@ ShownCell pictureCell(const VideoMemory& screen, int row, int column) {
       solid = solid && hits >= kSolidDot;
     }
   }
-  return {maskGlyph(mask, solid), static_cast<uint8_t>(foreground), bg, false};
+  const char32_t glyph =
+      glyphs == GlyphSet::halfBlocks ? halfBlockGlyph(mask) : maskGlyph(mask, solid);
+  return {glyph, static_cast<uint8_t>(foreground), bg, false};
 }
 
-ShownCell shownCell(const VideoMemory& screen, int row, int column) {
+ShownCell shownCell(const VideoMemory& screen, int row, int column, GlyphSet glyphs) {
   const Cell& cell = screen.cell(row, column);
   if (screen.mode == 8) {
-    if (!cell.text) return pictureCell(screen, row, column);
+    if (!cell.text) return pictureCell(screen, row, column, glyphs);
     // A character fills its cell: glyph in the foreground, the rest colour 0.
     return {cp437ToUnicode(cell.character), static_cast<uint8_t>(cell.foreground & 15), 0, false};
   }

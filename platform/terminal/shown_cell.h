@@ -19,8 +19,13 @@ struct ShownCell {
   bool operator==(const ShownCell&) const = default;
 };
 
+// Which glyphs a picture cell may use. The Linux console's fonts hold the
+// code page's half blocks but neither quadrants nor braille.
+enum class GlyphSet : uint8_t { unicode, halfBlocks };
+
 // The cell at row, column (1-based) as the screen shows it in its mode.
-ShownCell shownCell(const VideoMemory& screen, int row, int column);
+ShownCell shownCell(const VideoMemory& screen, int row, int column,
+                    GlyphSet glyphs = GlyphSet::unicode);
 
 // Mode 8: the 8x8 pixels under the cell at row, column as one block or
 // braille glyph in two of the colours found there. The most frequent colour
@@ -28,12 +33,17 @@ ShownCell shownCell(const VideoMemory& screen, int row, int column);
 // so a one-pixel line crossing a filled area keeps its own colour. A part
 // of the glyph is set when any of its pixels has the foreground colour.
 // Solid shapes use block elements, thin ones braille (2x4 dots of 4x2
-// pixels), so lines stay thin.
-ShownCell pictureCell(const VideoMemory& screen, int row, int column);
+// pixels), so lines stay thin. With half blocks only, the nearest of them.
+ShownCell pictureCell(const VideoMemory& screen, int row, int column,
+                      GlyphSet glyphs = GlyphSet::unicode);
 
 // The glyph for a 2x4 mask of dots (bit = column * 4 + row, row 0 at the
 // top); `solid` asks for block elements where the mask allows them.
 char32_t maskGlyph(uint8_t mask, bool solid);
+
+// The half block (or full block) nearest to a mask that is not empty, so
+// that no line vanishes.
+char32_t halfBlockGlyph(uint8_t mask);
 
 // A blank's foreground is invisible, so it is chosen to save colour
 // changes on the terminal: a run of blanks between two characters of the

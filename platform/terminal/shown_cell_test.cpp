@@ -73,6 +73,20 @@ TEST(ShownCell, PictureCellsKeepThinLinesInTheirColour) {
   }
 }
 
+TEST(ShownCell, HalfBlocksKeepEveryLine) {
+  struct Case {
+    uint8_t mask;
+    char32_t expected;
+  };
+  const Case cases[] = {
+      {0x00, U' '},      {0x44, U'\u2584'}, {0x11, U'\u2580'}, {0x0F, U'\u258C'},
+      {0x80, U'\u2584'}, {0xF0, U'\u2590'}, {0xFE, U'\u2588'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(halfBlockGlyph(c.mask), c.expected) << int(c.mask);
+  const VideoMemory line = pictureOf([](int x, int) { return x == 1 ? 4 : 3; });
+  EXPECT_EQ(pictureCell(line, 1, 1, GlyphSet::halfBlocks), (ShownCell{U'\u258C', 4, 3, false}));
+}
+
 TEST(ShownCell, MaskGlyphs) {
   struct Case {
     uint8_t mask;

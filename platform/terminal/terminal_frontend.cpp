@@ -56,6 +56,11 @@ bool dumbTerminal() {
   return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
 }
 
+bool linuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
 ColourDepth chooseDepth(bool monochrome) {
   if (monochrome || !has_colors()) return ColourDepth::monochrome;
   const int colours = tigetnum(const_cast<char*>("colors"));
@@ -114,6 +119,7 @@ struct TerminalFrontend::Impl {
   std::unique_ptr<TerminalSignals> signals;
   ColourDepth depth = ColourDepth::monochrome;
   bool utf8 = true;
+  GlyphSet glyphs = GlyphSet::unicode;
   ScreenLayout layout;
   std::array<TerminalStyle, kRows * kColumns> wanted{};
   std::array<TerminalStyle, kRows * kColumns> drawn{};
@@ -162,6 +168,7 @@ void TerminalFrontend::Impl::open() {
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   depth = chooseDepth(dumb || environmentSet("NO_COLOR"));
+  glyphs = linuxConsole() ? GlyphSet::halfBlocks : GlyphSet::unicode;
   initialisePairs(depth);
   addMissingKeySequences();
   setCursor(0);
@@ -192,7 +199,7 @@ void TerminalFrontend::Impl::take(const VideoMemory& memory) {
   for (int row = 1; row <= kRows; ++row) {
     std::array<ShownCell, kColumns> cells;
     for (int column = 1; column <= kColumns; ++column) {
-      cells[column - 1] = shownCell(memory, row, column);
+      cells[column - 1] = shownCell(memory, row, column, glyphs);
     }
     colourBlanks(cells);
     for (int column = 0; column < kColumns; ++column) {

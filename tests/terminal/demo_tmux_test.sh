@@ -82,6 +82,16 @@ wait_for child "Keys: c3"
 tm send-keys -t child q
 expect_exit child 0
 
+# The Linux console's fonts have half blocks but no braille: the picture
+# keeps to them.
+run_demo linux_picture 100 30 TERM=linux
+tm send-keys -t linux_picture g
+wait_for linux_picture "241  is in Santa Ana"
+screen_of linux_picture | grep -qE '⠉|⠤|⣀|⡇|⢸' && fail "linux: braille in the picture"
+screen_of linux_picture | sed -n 3p | grep -q '^          ▌▀▀▀▀' || fail "linux: top frame"
+tm send-keys -t linux_picture q
+expect_exit linux_picture 0
+
 # Too small, then large enough again: a message, then the screen at once.
 run_demo resize 90 28
 tm resize-window -t resize -x 70 -y 20
