@@ -8,9 +8,12 @@
 // the console ends the program in order and files are closed first.
 //
 // Keys: see terminal_keys.h (Ctrl-\ is Ctrl-Break; Ctrl-Z suspends).
-// Colours: NO_COLOR (set and not empty) or TERM=dumb give a monochrome
-// screen. Without a UTF-8 locale, glyphs become ASCII stand-ins (see
-// asciiStandIn in shown_cell.h).
+// Colours: the terminal's own 16 colours; with 8, bright ones are bold.
+// NO_COLOR (set and not empty) or TERM=dumb give a monochrome screen (bold
+// for bright, reverse for a coloured ground, blink). The locale is the
+// user's, else C.UTF-8; failing both, glyphs become ASCII stand-ins (see
+// asciiStandIn in shown_cell.h). A terminal smaller than 80x25 shows what
+// it needs instead of the screen, and the program waits until it grows.
 #pragma once
 
 #include <memory>
