@@ -230,7 +230,8 @@ OpenResult MemoryFileSystem::open(std::string_view name, OpenMode mode) {
 
 DirectoryListing MemoryFileSystem::listDirectory() {
   DirectoryListing listing;
-  listing.directory = "/";
+  // Assigning a literal here trips a false -Wrestrict in GCC 12's optimised builds.
+  listing.directory.push_back('/');
   for (const auto& [path, node] : state_->nodes) {
     if (path.find('/') != std::string::npos) continue;
     listing.entries.push_back({utf8ToCp437(path), node->directory,
