@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "console/testing/scripted_frontend.h"
 #include "platform/files/memory_file_system.h"
 
 namespace zonedial {
@@ -13,55 +14,11 @@ namespace {
 
 using platform::Key;
 
-// A front-end in which time does not pass and keys come from a script.
-class ScriptedFrontend : public platform::Frontend {
- public:
-  class SilentTones : public platform::ToneDevice {
-   public:
-    void play(const platform::Tone& tone) override { played.push_back(tone); }
-    int queuedEntries() const override { return 0; }
-    std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-    void stop() override { ++stops; }
-    void beep() override { ++beeps; }
-    std::vector<platform::Tone> played;
-    int stops = 0;
-    int beeps = 0;
-  };
-
-  explicit ScriptedFrontend(std::string typed = {}) { type(typed); }
-  void type(std::string_view typed) {
-    for (char c : typed) {
-      script.push_back(Key::character(c == '\n' ? 13 : static_cast<uint8_t>(c)));
-    }
-  }
-  void present(const platform::VideoMemory&, platform::ScreenCue cue) override {
-    cues.push_back(cue.event);
-  }
-  platform::WaitResult wait(platform::KeyQueue& keys, std::optional<platform::Clock::time_point>,
-                            int) override {
-    if (script.empty()) return {.inputEnded = true};
-    keys.push_back(script.front());
-    script.erase(script.begin());
-    return {};
-  }
-  bool realTime() const override { return false; }
-  bool interactive() const override { return false; }
-  platform::ToneDevice& toneDevice() override { return tones; }
-
-  std::vector<Key> script;
-  std::vector<platform::ScreenEvent> cues;
-  SilentTones tones;
-};
+using fakes::ScriptedFrontend;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= platform::kColumns; ++c) {
-      s += static_cast<char>(console.screen().cell(r, c).character);
-    }
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
+  std::string row(int r) const { return fakes::screenRow(console.screen(), r); }
   ProgramEnd endOf(const std::function<void()>& body) {
     try {
       body();
@@ -80,9 +37,15 @@ class ConsoleTest : public ::testing::Test {
 TEST_F(ConsoleTest, NumberPromptAsksAgainUntilTheEntryParses) {
   frontend.type("12a\n99999999999999999999999999999999999999999\n555\n");
   EXPECT_EQ(console.promptNumber("", true), 555.0f);
-  const char* expected[] = {"? 12a", "", "Redo from start", "? 999999999999999999999999999999999999"
+  const char* expected[] = {"? 12a",
+                            "",
+                            "Redo from start",
+                            "? 999999999999999999999999999999999999"
                             "99999",
-                            "", "Overflow", "Redo from start", "? 555"};
+                            "",
+                            "Overflow",
+                            "Redo from start",
+                            "? 555"};
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << "row " << r;
 }
 

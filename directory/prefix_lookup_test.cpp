@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing/scripted_frontend.h"
 #include "directory/directory_stream.h"
 #include "directory/exchange_tables_test_fixture.h"
 #include "platform/files/memory_file_system.h"
@@ -16,31 +17,6 @@ namespace {
 
 using testing::localAreaFor;
 using testing::prefixTable;
-
-class SilentTone : public platform::ToneDevice {
- public:
-  void play(const platform::Tone&) override {}
-  int queuedEntries() const override { return 0; }
-  std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-  void stop() override {}
-  void beep() override {}
-};
-
-// A screen nobody looks at and a keyboard that has nothing to give.
-class NoFrontend : public platform::Frontend {
- public:
-  void present(const platform::VideoMemory&, platform::ScreenCue) override {}
-  platform::WaitResult wait(platform::KeyQueue&, std::optional<platform::Clock::time_point>,
-                            int) override {
-    return {.inputEnded = true};
-  }
-  bool realTime() const override { return false; }
-  bool interactive() const override { return false; }
-  platform::ToneDevice& toneDevice() override { return tone_; }
-
- private:
-  SilentTone tone_;
-};
 
 struct Outcome {
   Entry entry;
@@ -63,7 +39,7 @@ class LookupTest : public ::testing::Test {
     return {entry, program_.cityName};
   }
 
-  NoFrontend frontend_;
+  fakes::ScriptedFrontend frontend_;  // a keyboard with nothing to give
   platform::MemoryFileSystem files_;
   Console console_;
   Program program_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/error_handler.h"
+#include "console/testing/scripted_frontend.h"
 #include "platform/files/memory_file_system.h"
 
 namespace zonedial {
@@ -16,43 +17,10 @@ namespace {
 
 using platform::Key;
 
-// Keys from a script; time does not pass.
-class ScriptedFrontend : public platform::Frontend {
- public:
-  class SilentTones : public platform::ToneDevice {
-   public:
-    void play(const platform::Tone&) override {}
-    int queuedEntries() const override { return 0; }
-    std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-    void stop() override {}
-    void beep() override {}
-  };
-
-  explicit ScriptedFrontend(std::string_view typed) {
-    for (char c : typed) script.push_back(Key::character(c == '\n' ? 13 : static_cast<uint8_t>(c)));
-  }
-  void present(const platform::VideoMemory&, platform::ScreenCue) override {}
-  platform::WaitResult wait(platform::KeyQueue& keys, std::optional<platform::Clock::time_point>,
-                            int) override {
-    if (script.empty()) return {.inputEnded = true};
-    keys.push_back(script.front());
-    script.erase(script.begin());
-    return {};
-  }
-  bool realTime() const override { return false; }
-  bool interactive() const override { return false; }
-  platform::ToneDevice& toneDevice() override { return tones; }
-
-  std::vector<Key> script;
-  SilentTones tones;
-};
+using fakes::ScriptedFrontend;
 
 std::string row(const Console& console, int r) {
-  std::string text;
-  for (int c = 1; c <= platform::kColumns; ++c) {
-    text += static_cast<char>(console.screen().cell(r, c).character);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return fakes::screenRow(console.screen(), r);
 }
 
 struct Outcome {

@@ -7,39 +7,11 @@
 #include <set>
 
 #include "console/console.h"
+#include "console/testing/scripted_frontend.h"
 #include "platform/files/memory_file_system.h"
 
 namespace zonedial {
 namespace {
-
-class SilentTone : public platform::ToneDevice {
- public:
-  void play(const platform::Tone&) override {}
-  int queuedEntries() const override { return 0; }
-  std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-  void stop() override {}
-  void beep() override {}
-};
-
-// Keeps the screen as it was when the first pause began.
-class PauseCamera : public platform::Frontend {
- public:
-  void present(const platform::VideoMemory& screen, platform::ScreenCue cue) override {
-    if (cue.event == platform::ScreenEvent::pause && !held) held = screen;
-  }
-  platform::WaitResult wait(platform::KeyQueue&, std::optional<platform::Clock::time_point>,
-                            int) override {
-    return {.inputEnded = true};
-  }
-  bool realTime() const override { return false; }
-  bool interactive() const override { return false; }
-  platform::ToneDevice& toneDevice() override { return tone_; }
-
-  std::optional<platform::VideoMemory> held;
-
- private:
-  SilentTone tone_;
-};
 
 struct Band {
   int left, right, top, bottom;
@@ -49,13 +21,13 @@ struct Band {
 // The logo keeps to its two bands, each letter in its band's colours, the
 // upper band's circle in colour 2 around (170, 70).
 TEST(GraphicsTitle, LogoKeepsToItsBands) {
-  PauseCamera camera;
+  fakes::ScriptedFrontend camera;  // keeps the screen as the first pause began
   platform::MemoryFileSystem files;
   Console console(camera, files, {});
   Program program(console);
   showGraphicsTitle(program);
-  ASSERT_TRUE(camera.held);
-  const platform::VideoMemory& screen = *camera.held;
+  ASSERT_TRUE(camera.firstPause);
+  const platform::VideoMemory& screen = *camera.firstPause;
   ASSERT_EQ(screen.mode, 8);
 
   const Band upper{95, 325, 35, 80, {1, 2, 3, 4}};
