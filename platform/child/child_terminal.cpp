@@ -94,6 +94,16 @@ int readExecError(int errorPipe) {
   return got == sizeof error ? error : 0;
 }
 
+// Without a zombie to reap (SIGCHLD ignored, so the system reaped it) the
+// child has ended all the same.
+bool childHasEnded(pid_t pid, int& status) {
+  pid_t done = 0;
+  do {
+    done = waitpid(pid, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  return done == pid || (done < 0 && errno == ECHILD);
+}
+
 }  // namespace
 
 ChildTerminal::ChildTerminal(ForkPty forkPty) : forkPty_(std::move(forkPty)) {
@@ -195,7 +205,7 @@ bool ChildTerminal::pump(VideoMemory& screen) {
   int status = 0;
   if (hungUp_) {
     reapWithin(kReapGraceMilliseconds);
-  } else if (waitpid(pid_, &status, WNOHANG) == pid_) {
+  } else if (childHasEnded(pid_, status)) {
     // Something the child started may hold the line open: take what is there and stop.
     changed = readOutput(kDrainLimit) || changed;
     finish(status);

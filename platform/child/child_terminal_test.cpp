@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -126,6 +127,16 @@ TEST(ChildTerminalTest, EndsWhenTheChildEndsThoughItsOwnChildHoldsTheLine) {
   ASSERT_TRUE(pumpToEnd(child, screen, 3000ms));
   EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
   EXPECT_NE(screenText(screen).find("started"), std::string::npos);
+}
+
+TEST(ChildTerminalTest, EndsWhenTheSystemReapedTheChildItself) {
+  const auto previous = signal(SIGCHLD, SIG_IGN);
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("echo reaped"), screen, {}), 0);
+  const bool ended = pumpToEnd(child, screen, 3000ms);
+  signal(SIGCHLD, previous);
+  EXPECT_TRUE(ended);
 }
 
 TEST(ChildTerminalTest, HangingUpEndsAnInteractiveChild) {
