@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zonedial {
 
@@ -14,6 +15,22 @@ class ByteSource {
   virtual int peek() = 0;
   // Takes the next byte; -1 at the physical end.
   virtual int get() = 0;
+};
+
+// Bytes held in memory, for a whole short file or a test.
+class StringByteSource : public ByteSource {
+ public:
+  explicit StringByteSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int peek() override { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_]) : -1; }
+  int get() override {
+    const int byte = peek();
+    if (byte >= 0) ++at_;
+    return byte;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
 };
 
 // The next item, or nullopt when the end of the data comes before any byte

@@ -8,21 +8,7 @@
 namespace zonedial {
 namespace {
 
-// The bytes of a file, read as the file table's buffered reader would.
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int peek() override { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_]) : -1; }
-  int get() override {
-    const int byte = peek();
-    if (byte >= 0) ++at_;
-    return byte;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
+using StringSource = StringByteSource;
 
 // Every item until the end of the data; "<62>" marks the read that fails.
 std::vector<std::string> items(const std::string& bytes) {
