@@ -5,14 +5,14 @@
 . "$(dirname "$0")/terminal_common.sh"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-measure() {  # SESSION LABEL
-  local pid
+measure() {  # SESSION LABEL [SECONDS]
+  local pid seconds=${3:-10}
   pid=$(tm display-message -p -t "$1" '#{pane_pid}')
   local before
   before=$(ticks "$pid")
-  sleep 10
+  sleep "$seconds"
   local used=$(($(ticks "$pid") - before))
-  echo "$2: $used ticks of $(getconf CLK_TCK)/s in 10 s = $(awk "BEGIN{print $used / $(getconf CLK_TCK) / 10 * 100}") % of a core"
+  echo "$2: $used ticks of $(getconf CLK_TCK)/s in $seconds s = $(awk "BEGIN{print $used / $(getconf CLK_TCK) / $seconds * 100}") % of a core"
 }
 
 tm new-session -d -s demo -x 100 -y 30 "exec $DEMO"
@@ -24,4 +24,9 @@ if [ -x "$ZONEDIAL" ]; then
   tm new-session -d -s zd -x 100 -y 30 -c "$dir" "ZONEDIAL_COUNT_US=20 exec $ZONEDIAL --interface terminal"
   wait_for zd "? "
   measure zd "zonedial at the prefix prompt"
+
+  # The disclaimer holds for 7500 counts, 3.75 s at the default 500 us a count.
+  tm new-session -d -s zdpause -x 100 -y 30 -c "$dir" "exec $ZONEDIAL --interface terminal"
+  wait_for zdpause "The author assumes"
+  measure zdpause "zonedial during the disclaimer pause" 3
 fi
