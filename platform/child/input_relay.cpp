@@ -1,0 +1,74 @@
+#include "platform/child/input_relay.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace zonedial::platform {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The feeder: ends when the source ends or nobody reads any more.
+[[noreturn]] void feed(const std::string& first, int source, int sink) {
+  signal(SIGPIPE, SIG_IGN);
+  if (writeAll(sink, first)) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(source, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || !writeAll(sink, std::string_view(buffer, static_cast<std::size_t>(n)))) break;
+    }
+  }
+  _exit(0);
+}
+
+// Only the two descriptors stay open in the feeder: a copy of anything else
+// (the write end of the source, above all) could keep its reader waiting.
+void keepOnly(int first, int second) {
+  const int low = first < second ? first : second;
+  const int high = first < second ? second : first;
+  if (low > 0) close_range(0, static_cast<unsigned>(low - 1), 0);
+  if (high > low + 1)
+    close_range(static_cast<unsigned>(low + 1), static_cast<unsigned>(high - 1), 0);
+  close_range(static_cast<unsigned>(high + 1), ~0U, 0);
+}
+
+}  // namespace
+
+int relayInput(std::string first, int source) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  // Twice forked, so the feeder belongs to no one who would have to reap it.
+  const pid_t pid = fork();
+  if (pid < 0) {
+    const int error = errno;
+    close(ends[0]);
+    close(ends[1]);
+    errno = error;
+    return -1;
+  }
+  if (pid == 0) {
+    if (fork() != 0) _exit(0);
+    keepOnly(source, ends[1]);
+    feed(first, source, ends[1]);
+  }
+  close(ends[1]);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return ends[0];
+}
+
+}  // namespace zonedial::platform
