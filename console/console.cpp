@@ -23,7 +23,6 @@ namespace zonedial {
 
 using platform::Clock;
 using platform::Key;
-using platform::ScreenCue;
 using platform::ScreenEvent;
 
 namespace {
@@ -31,7 +30,9 @@ namespace {
 constexpr int kMusicQueueEntries = 38;
 constexpr auto kPollWait = std::chrono::milliseconds(15);
 
-int entriesOf(const platform::Tone& tone) { return tone.frequencyHz > 0 ? 2 : 1; }
+int entriesOf(const platform::Tone& tone) {
+  return tone.frequencyHz > 0 ? 2 : 1;
+}
 
 bool hasExtension(std::string_view name) {
   const auto slash = name.find_last_of("\\/");
@@ -264,7 +265,9 @@ Console::Console(platform::Frontend& frontend, platform::FileSystem& files,
 
 Console::~Console() = default;
 
-const platform::VideoMemory& Console::screen() const { return impl_->screen; }
+const platform::VideoMemory& Console::screen() const {
+  return impl_->screen;
+}
 
 // --- screen, keyboard and sound -----------------------------------------------------
 
@@ -275,7 +278,9 @@ void Console::clearScreen() {
   });
 }
 
-void Console::setColors(int foreground) { setColors(foreground, impl_->text.background()); }
+void Console::setColors(int foreground) {
+  setColors(foreground, impl_->text.background());
+}
 
 void Console::setColors(int foreground, int background) {
   impl_->trapped([&] {
@@ -337,9 +342,8 @@ std::string Console::pollKey() {
     if (d.keys.empty()) {
       // Callers poll in a loop until a key comes: waiting a little here keeps
       // that loop from spinning. Headless waits for the next key or the end.
-      auto result = d.frontend.realTime()
-                        ? d.frontend.wait(d.keys, Clock::now() + kPollWait)
-                        : d.frontend.wait(d.keys, std::nullopt);
+      auto result = d.frontend.realTime() ? d.frontend.wait(d.keys, Clock::now() + kPollWait)
+                                          : d.frontend.wait(d.keys, std::nullopt);
       d.checkWait(result);
       if (d.keys.empty() && result.inputEnded) d.breakProgram();
     }
@@ -446,9 +450,13 @@ void Console::rewindData() {
 
 // --- error trap ---------------------------------------------------------------------
 
-void Console::setErrorTrap(std::function<void()> handler) { impl_->handler = std::move(handler); }
+void Console::setErrorTrap(std::function<void()> handler) {
+  impl_->handler = std::move(handler);
+}
 
-int16_t Console::errorCode() const { return impl_->errorNumber; }
+int16_t Console::errorCode() const {
+  return impl_->errorNumber;
+}
 
 void Console::resumeAfterError() {
   impl_->handling = false;
@@ -478,8 +486,7 @@ void Console::runProgram(std::string_view name) {
     std::string program(name);
     if (!hasExtension(program)) program += ".EXE";
     if (program.empty() || program.find_first_of("\"+,:;=[]|*?<>") != std::string::npos ||
-        std::any_of(program.begin(), program.end(),
-                    [](unsigned char c) { return c < 32; })) {
+        std::any_of(program.begin(), program.end(), [](unsigned char c) { return c < 32; })) {
       throw ConsoleFailure{error::kBadFileName};
     }
     // Only the setup program installed beside this one is ever started: a

@@ -91,7 +91,9 @@ std::string resetSequence() {
   std::string reset;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     const char* cap = tigetstr(const_cast<char*>(name));
-    if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) reset += cap;
+    // tigetstr answers (char*)-1 for a name that is not a string capability.
+    if (cap != nullptr && cap != reinterpret_cast<char*>(-1))
+      reset += cap;  // NOLINT(performance-no-int-to-ptr)
   }
   return reset;
 }
