@@ -100,6 +100,7 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
   std::vector<std::string> args = {path};
   if (!interfaceOption.empty()) args.insert(args.end(), {"--interface", interfaceOption});
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);

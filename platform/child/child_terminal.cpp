@@ -16,8 +16,6 @@
 
 #include "platform/child/key_bytes.h"
 
-extern char** environ;
-
 namespace zonedial::platform {
 
 namespace {

@@ -48,7 +48,7 @@ void keepOnly(int first, int second) {
 
 }  // namespace
 
-int relayInput(std::string first, int source) {
+int relayInput(const std::string& first, int source) {
   int ends[2];
   if (pipe(ends) != 0) return -1;
   // Twice forked, so the feeder belongs to no one who would have to reap it.

@@ -12,6 +12,6 @@ namespace zonedial::platform {
 // Forks a small feeder process that writes `first` and then copies `source`
 // to its end. Returns the read end of the feed (close-on-exec clear, so it
 // survives the exec once moved onto 0), or -1 with errno set.
-int relayInput(std::string first, int source);
+int relayInput(const std::string& first, int source);
 
 }  // namespace zonedial::platform
