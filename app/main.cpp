@@ -17,6 +17,7 @@
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
 #include "console/console.h"
+#include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
@@ -66,7 +67,9 @@ ProgramEnd runSession(Interface interface) {
   }
 }
 
-[[noreturn]] void handOver(const std::string& path) {
+[[noreturn]] void handOver(const std::string& path, const std::string& typedAhead) {
+  // Keys typed ahead belong to the next program; without a feed they would be lost.
+  if (!zonedial::platform::handInputOn(typedAhead)) std::perror("zonedial: typed-ahead keys");
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   ::execv(path.c_str(), argv);
   const std::string report = zonedial::execFailureReport(errno);
@@ -78,7 +81,7 @@ int finishProcess(const ProgramEnd& end) {
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
   if (end.reason == ProgramEnd::Reason::handOver) {
     std::fflush(nullptr);
-    handOver(end.program);
+    handOver(end.program, end.typedAhead);
   }
   return end.exitStatus;
 }

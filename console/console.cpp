@@ -17,6 +17,7 @@
 #include "console/parse/prompt_item.h"
 #include "console/shell.h"
 #include "console/text_screen.h"
+#include "platform/child/key_bytes.h"
 #include "platform/raster/raster.h"
 
 namespace zonedial {
@@ -45,6 +46,14 @@ std::string lowerCase(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
+}
+
+ProgramEnd endWith(ProgramEnd::Reason reason, int exitStatus, std::string stderrCopy = {}) {
+  ProgramEnd end;
+  end.reason = reason;
+  end.exitStatus = exitStatus;
+  end.stderrCopy = std::move(stderrCopy);
+  return end;
 }
 
 std::string hex4(unsigned value) {
@@ -127,10 +136,15 @@ struct Console::Impl {
       nextKey(/*endOnBreak=*/false);
       text.lineEnd();
     }
-    finish({ProgramEnd::Reason::errorReport, 1, line + "\n", {}});
+    finish(endWith(ProgramEnd::Reason::errorReport, 1, line + "\n"));
   }
 
   [[noreturn]] void finish(ProgramEnd end) {
+    if (!frontend.realTime()) {
+      for (const Key& key : keys) end.typedAhead += platform::keyBytes(key);
+      end.typedAhead += frontend.takeUnreadInput();
+      keys.clear();
+    }
     frontend.toneDevice().stop();
     files.closeAll();
     frontend.present(screen, {ScreenEvent::end});
@@ -140,11 +154,11 @@ struct Console::Impl {
   [[noreturn]] void breakProgram() {
     text.write("*Break*");
     text.lineEnd();
-    finish({ProgramEnd::Reason::breakKey, 0, "*Break*\n", {}});
+    finish(endWith(ProgramEnd::Reason::breakKey, 0, "*Break*\n"));
   }
 
   [[noreturn]] void terminate(int signal) {
-    finish({ProgramEnd::Reason::normal, 128 + signal, {}, {}});
+    finish(endWith(ProgramEnd::Reason::normal, 128 + signal));
   }
 
   // --- keys and time ----------------------------------------------------------
@@ -495,13 +509,15 @@ void Console::runProgram(std::string_view name) {
         ::access(d.settings.setupProgram.c_str(), X_OK) != 0) {
       throw ConsoleFailure{error::kFileNotFound};
     }
-    d.finish({ProgramEnd::Reason::handOver, 0, {}, d.settings.setupProgram});
+    ProgramEnd end = endWith(ProgramEnd::Reason::handOver, 0);
+    end.program = d.settings.setupProgram;
+    d.finish(std::move(end));
   });
   std::abort();  // finish() throws; not reached
 }
 
 void Console::endProgram() {
-  impl_->finish({ProgramEnd::Reason::normal, 0, {}, {}});
+  impl_->finish(endWith(ProgramEnd::Reason::normal, 0));
 }
 
 }  // namespace zonedial

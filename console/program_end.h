@@ -14,6 +14,9 @@ struct ProgramEnd {
   int exitStatus = 0;
   std::string stderrCopy;  // written to standard error once the terminal is restored
   std::string program;     // the host path to exec for handOver
+  // Keys typed ahead but not taken, as input bytes, when the front-end read
+  // them from standard input itself (headless): the next program gets them.
+  std::string typedAhead;
 };
 
 }  // namespace zonedial

@@ -6,6 +6,7 @@
 #include "console/errors.h"
 #include "platform/child/child_session.h"
 #include "platform/child/wide_listing.h"
+#include "platform/codes/cp437.h"
 
 namespace zonedial {
 
@@ -36,8 +37,8 @@ void runWideListing(ShellSession& s) {
   for (const auto& entry : listing.entries) {
     entries.push_back({entry.name, entry.directory, entry.size});
   }
-  const auto lines = platform::wideListingLines(listing.directory, std::move(entries),
-                                                listing.bytesFree);
+  const auto lines =
+      platform::wideListingLines(listing.directory, std::move(entries), listing.bytesFree);
   for (const auto& step : platform::pageListing(lines, listing.directory)) {
     if (step.kind == platform::ListingStep::Kind::line) {
       writeLine(s, step.text);
@@ -65,8 +66,9 @@ void runShellCommand(ShellSession& s, std::string_view command, const std::strin
   platform::ChildTerminal child;
   const platform::TextColours colours{static_cast<uint8_t>(s.text.foreground()),
                                       static_cast<uint8_t>(s.text.background())};
-  const auto run = platform::runChild(child, s.frontend, s.screen, s.keys,
-                                      platform::interpreterArgv(interpreter, command), colours);
+  const auto run = platform::runChild(
+      child, s.frontend, s.screen, s.keys,
+      platform::interpreterArgv(interpreter, platform::cp437ToUtf8(command)), colours);
   if (run.startError != 0) throw ConsoleFailure{startFailure(run.startError)};
   if (run.terminatingSignal != 0) throw TerminatingSignal{run.terminatingSignal};
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "platform/key.h"
 #include "platform/tone_device.h"
@@ -25,8 +26,8 @@ struct ScreenCue {
 };
 
 struct WaitResult {
-  bool inputEnded = false;  // no key will ever come again (headless end of input)
-  bool watchReady = false;  // the watched descriptor became readable
+  bool inputEnded = false;    // no key will ever come again (headless end of input)
+  bool watchReady = false;    // the watched descriptor became readable
   int terminatingSignal = 0;  // SIGTERM, SIGHUP or SIGINT arrived: end the program now
 };
 
@@ -51,6 +52,11 @@ class Frontend {
   virtual bool interactive() const = 0;
 
   virtual ToneDevice& toneDevice() = 0;
+
+  // Input bytes read from standard input but not yet made keys. A front-end
+  // that reads its input ahead (headless) gives them up, so a program that
+  // takes over the process can be handed them.
+  virtual std::string takeUnreadInput() { return {}; }
 };
 
 }  // namespace zonedial::platform

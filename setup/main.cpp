@@ -17,6 +17,7 @@
 
 #include "app/session_options.h"
 #include "console/console.h"
+#include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
@@ -58,6 +59,7 @@ struct DialogueEnd {
   zonedial::setup::Settings settings;
   int exitStatus = 0;
   std::string stderrCopy;
+  std::string typedAhead;  // keys the dialogue did not take, for zonedial
 };
 
 // The dialogue on the console, released before this returns so the
@@ -80,6 +82,7 @@ DialogueEnd runDialogue(Interface interface) {
   } catch (const zonedial::ProgramEnd& programEnd) {
     end.exitStatus = programEnd.exitStatus;
     end.stderrCopy = programEnd.stderrCopy;
+    end.typedAhead = programEnd.typedAhead;
     if (programEnd.reason != zonedial::ProgramEnd::Reason::normal) end.save = false;
   }
   return end;
@@ -94,7 +97,7 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
 }
 
 // zonedial from the directory this program was started from, never one on PATH.
-[[noreturn]] void startZonedial(const std::string& interfaceOption) {
+[[noreturn]] void startZonedial(const std::string& interfaceOption, const std::string& typedAhead) {
   const std::string self = zonedial::selfExecutable();
   const std::string path = (std::filesystem::path(self).parent_path() / "zonedial").string();
   std::vector<std::string> args = {path};
@@ -104,6 +107,7 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
+  if (!zonedial::platform::handInputOn(typedAhead)) std::perror("zonedial-setup: typed-ahead keys");
   execv(path.c_str(), argv.data());
   std::fprintf(stderr, "zonedial-setup: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
   std::exit(1);
@@ -117,7 +121,7 @@ int runDialogueAndStart(const SetupCommand& command) {
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
   if (!end.save) return end.exitStatus;
   if (int status = writeOrComplain(end.settings)) return status;
-  startZonedial(command.interface);
+  startZonedial(command.interface, end.typedAhead);
 }
 
 }  // namespace

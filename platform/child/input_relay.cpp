@@ -71,4 +71,13 @@ int relayInput(const std::string& first, int source) {
   return ends[0];
 }
 
+bool handInputOn(const std::string& typedAhead) {
+  if (typedAhead.empty()) return true;
+  const int feed = relayInput(typedAhead, STDIN_FILENO);
+  if (feed < 0) return false;
+  const bool moved = dup2(feed, STDIN_FILENO) == STDIN_FILENO;
+  close(feed);
+  return moved;
+}
+
 }  // namespace zonedial::platform

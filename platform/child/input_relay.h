@@ -14,4 +14,9 @@ namespace zonedial::platform {
 // survives the exec once moved onto 0), or -1 with errno set.
 int relayInput(const std::string& first, int source);
 
+// Just before an exec: standard input yields `typedAhead` first, then what
+// follows on it. Nothing changes when there is nothing typed ahead. False
+// with errno set when the feed cannot be made.
+bool handInputOn(const std::string& typedAhead);
+
 }  // namespace zonedial::platform

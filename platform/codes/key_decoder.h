@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/key.h"
 
@@ -27,6 +28,8 @@ class KeyDecoder {
   void feed(std::string_view bytes, KeyQueue& out);
   // Takes a held partial sequence as typed: ESC as Esc, the rest as text.
   void flush(KeyQueue& out);
+  // Gives up the held bytes undecoded, for a program that takes the input over.
+  std::string takeHeld() { return std::exchange(held_, {}); }
   // True while bytes are held waiting for the rest of their sequence.
   bool pending() const { return !held_.empty(); }
 

@@ -61,6 +61,7 @@ class HeadlessFrontend : public Frontend {
   bool realTime() const override { return false; }
   bool interactive() const override { return false; }
   ToneDevice& toneDevice() override { return tones_; }
+  std::string takeUnreadInput() override { return decoder_.takeHeld(); }
 
   // Snapshots written so far.
   int snapshots() const { return snapshots_; }

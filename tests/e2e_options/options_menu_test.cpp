@@ -209,6 +209,21 @@ TEST(OptionsMenu, ReconfigureHandsOverToTheSetupProgramBesideZonedial) {
   }
 }
 
+// The whole round: the real setup program takes the keys typed ahead for it,
+// writes the files and starts zonedial again, which takes the rest.
+TEST(OptionsMenu, ReconfigureComesBackWithTheNewSettingsAndTheKeysTypedAhead) {
+  WorkDir dir;
+  dir.writeSettings();
+  const auto run = runZonedial(dir, std::string(kToOptions) + "r\nE\nI\nY\n241\n0\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(dir.read("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(dir.read("config.zd2"), "I\r\n");
+  const auto* local = run.find("241  is in Santa Ana");
+  ASSERT_NE(local, nullptr) << "the graphics LOCAL screen of the restarted program";
+  EXPECT_EQ(local->event, "pause=10000");
+  EXPECT_EQ(run.last().event, "end");
+}
+
 TEST(OptionsMenu, AMissingSetupProgramBringsTheApologyAndANotepadBeforeEachRetry) {
   WorkDir bin;
   WorkDir dir;
