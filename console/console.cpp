@@ -95,13 +95,17 @@ struct Console::Impl {
   template <class Body>
   auto trapped(Body&& body) -> decltype(body()) {
     std::optional<int16_t> retriedAfter;
+    std::optional<int16_t> firstFailure;
     for (;;) {
       ++operations;
       try {
         return body();
       } catch (const ConsoleFailure& failure) {
+        // The report names the failure that began the series: a full disk
+        // closes the file, so its retry fails as a file number not open.
+        if (!firstFailure) firstFailure = failure.code;
         if (retriedAfter == failure.code && failure.code != error::kFileNotFound) {
-          errorReport(failure.code);
+          errorReport(*firstFailure);
         }
         handle(failure.code);
         retriedAfter = failure.code;

@@ -46,7 +46,8 @@ Outcome runUntilEnd(platform::MemoryFileSystem& files, std::string_view keys) {
 }
 
 // A full disk closes the file; its retried write then finds no file open, and
-// that failure, coming back at once, ends the program instead of looping.
+// that failure, coming back at once, ends the program instead of looping,
+// with the report naming the full disk that began it.
 TEST(NotepadOnAFailingDisk, AFullDiskDuringAWriteEndsWithTheReport) {
   struct Case {
     std::string name;
@@ -57,7 +58,7 @@ TEST(NotepadOnAFailingDisk, AFullDiskDuringAWriteEndsWithTheReport) {
     files.setBytesFree(static_cast<uint64_t>(c.bytesFree));
     const auto outcome = runUntilEnd(files, "1\nM\nfirst line\nsecond line\nEND\n4\n");
     EXPECT_EQ(outcome.end.reason, ProgramEnd::Reason::errorReport) << c.name;
-    EXPECT_TRUE(outcome.lastRow.starts_with("Bad file name or number in line ")) << outcome.lastRow;
+    EXPECT_TRUE(outcome.lastRow.starts_with("Disk full in line ")) << outcome.lastRow;
     EXPECT_EQ(files.openFiles(), 0) << c.name;
     EXPECT_LE(files.content("M").value_or("").size(), static_cast<std::size_t>(c.bytesFree));
   }
