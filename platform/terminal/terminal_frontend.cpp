@@ -92,8 +92,8 @@ std::string resetSequence() {
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     const char* cap = tigetstr(const_cast<char*>(name));
     // tigetstr answers (char*)-1 for a name that is not a string capability.
-    if (cap != nullptr && cap != reinterpret_cast<char*>(-1))
-      reset += cap;  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) reset += cap;
   }
   return reset;
 }
