@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/child/exit_word.h"
+
 namespace zonedial::platform {
 
 namespace {
@@ -74,6 +76,9 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
   KeyFeed feed(!frontend.realTime());
   feed.hold(keys);
   EndOfInput endOfInput;
+  // An interpreter started without a command is the user's to leave by typing EXIT.
+  const bool interactive = argv.size() == 1;
+  ExitWord exitWord;
   bool inputEnded = false;
   // The last output or line sent: quiet is measured from either.
   const Clock::time_point started = Clock::now();
@@ -85,7 +90,13 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
         (child.unreadInput() == 0 && (child.hasWritten() || now - started >= kChildStart));
     if (ready) {
       const auto keysNow = feed.release(now - lastActivity, inputEnded);
-      for (Key key : keysNow) child.sendKey(key);
+      for (Key key : keysNow) {
+        if (!interactive) {
+          child.sendKey(key);
+          continue;
+        }
+        for (Key sent : exitWord.translate(key)) child.sendKey(sent);
+      }
       if (!keysNow.empty()) lastActivity = now;
       if (inputEnded && !feed.holding() && now - lastActivity >= kChildQuiet) {
         endOfInput.nudge(child, now);
