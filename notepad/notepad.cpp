@@ -104,13 +104,19 @@ bool askFileName(Program& program, NotepadRun& run, std::string_view prompt) {
   }
 }
 
-void readMessage(Program& program, NotepadRun& run) {
+// Shows the message, two blank lines, and waits at the prompt; the file stays open.
+void showMessageAndWait(Program& program, NotepadRun& run, std::string_view prompt) {
   auto& console = program.console;
-  if (!askFileName(program, run, kReadPrompt)) return;
   showMessageFile(program, run);
   console.printLine("");
   console.printLine("");
-  run.continueAnswer = console.promptText(kContinuePrompt, false);
+  run.continueAnswer = console.promptText(prompt, false);
+}
+
+void readMessage(Program& program, NotepadRun& run) {
+  auto& console = program.console;
+  if (!askFileName(program, run, kReadPrompt)) return;
+  showMessageAndWait(program, run, kContinuePrompt);
   console.clearScreen();
   console.closeFile(kFile);
 }
@@ -118,10 +124,7 @@ void readMessage(Program& program, NotepadRun& run) {
 void addToMessage(Program& program, NotepadRun& run) {
   auto& console = program.console;
   if (!askFileName(program, run, kAddPrompt)) return;
-  showMessageFile(program, run);
-  console.printLine("");
-  console.printLine("");
-  run.continueAnswer = console.promptText(kAddOnPrompt, false);
+  showMessageAndWait(program, run, kAddOnPrompt);
   console.closeFile(kFile);
   console.openFile(run.fileName, kFile, FileMode::append);
   takeMessageLines(program, run);

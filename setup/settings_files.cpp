@@ -17,20 +17,7 @@ namespace {
 // A settings file is one short line; more than this is not one of ours.
 constexpr std::size_t kMostBytesRead = 4096;
 
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int peek() override { return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_]) : -1; }
-  int get() override {
-    const int byte = peek();
-    if (byte >= 0) ++at_;
-    return byte;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
+using StringSource = StringByteSource;
 
 // A descriptor closed on every path.
 class Descriptor {
