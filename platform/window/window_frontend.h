@@ -1,0 +1,40 @@
+// The window front-end: the screen in a resizable SDL2 window of 640x400
+// logical pixels, scaled by whole numbers, keys from the window's keyboard
+// (see window_keys.h), and the tone device it is given. Alt+Enter switches
+// between the window and full screen.
+//
+// Closing the window ends the program as a hang-up does: wait() returns
+// WaitResult::terminatingSignal = SIGHUP. SIGTERM, SIGHUP and SIGINT do not
+// end the process either; they are reported by wait() the same way, so the
+// console ends the program in order.
+#pragma once
+
+#include <memory>
+
+#include "platform/frontend.h"
+
+namespace zonedial::platform {
+
+class WindowFrontend final : public Frontend {
+ public:
+  // Opens the window; throws std::runtime_error when no display can be
+  // opened. `tones` must outlive this. Signal dispositions are process-wide,
+  // so at most one WindowFrontend may exist at a time.
+  explicit WindowFrontend(ToneDevice& tones);
+  ~WindowFrontend() override;
+  WindowFrontend(const WindowFrontend&) = delete;
+  WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+  void present(const VideoMemory& screen, ScreenCue cue) override;
+  WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                  int watchFd = -1) override;
+  bool realTime() const override { return true; }
+  bool interactive() const override { return true; }
+  ToneDevice& toneDevice() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zonedial::platform

@@ -1,0 +1,82 @@
+#include "platform/window/window_keys.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/codes/cp437.h"
+
+namespace zonedial::platform {
+namespace {
+
+constexpr uint8_t kTab = 9;
+
+constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 22> kExtendedKeys = {{
+    {SDLK_UP, scan::kUp},         {SDLK_DOWN, scan::kDown},
+    {SDLK_LEFT, scan::kLeft},     {SDLK_RIGHT, scan::kRight},
+    {SDLK_HOME, scan::kHome},     {SDLK_END, scan::kEnd},
+    {SDLK_PAGEUP, scan::kPageUp}, {SDLK_PAGEDOWN, scan::kPageDown},
+    {SDLK_INSERT, scan::kInsert}, {SDLK_DELETE, scan::kDelete},
+    {SDLK_F1, scan::kF1},         {SDLK_F2, scan::kF1 + 1},
+    {SDLK_F3, scan::kF1 + 2},     {SDLK_F4, scan::kF1 + 3},
+    {SDLK_F5, scan::kF1 + 4},     {SDLK_F6, scan::kF1 + 5},
+    {SDLK_F7, scan::kF1 + 6},     {SDLK_F8, scan::kF1 + 7},
+    {SDLK_F9, scan::kF1 + 8},     {SDLK_F10, scan::kF1 + 9},
+    {SDLK_F11, scan::kF11},       {SDLK_F12, scan::kF12},
+}};
+
+WindowKeyAction press(Key key) {
+  return {WindowKeyAction::Kind::key, key};
+}
+
+std::optional<uint8_t> extendedScan(SDL_Keycode sym) {
+  for (const auto& [code, scanCode] : kExtendedKeys) {
+    if (code == sym) return scanCode;
+  }
+  return std::nullopt;
+}
+
+// Ctrl held without Alt: Alt+Ctrl is AltGr on many layouts, which types text.
+bool controlOnly(uint16_t mod) {
+  return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
+}
+
+}  // namespace
+
+WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
+  const bool alt = (mod & KMOD_ALT) != 0;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return {WindowKeyAction::Kind::toggleFullScreen, {}};
+      return press(Key::character(ascii::kEnter));
+    case SDLK_BACKSPACE:
+      return press(Key::character(ascii::kBackspace));
+    case SDLK_ESCAPE:
+      return press(Key::character(ascii::kEscape));
+    case SDLK_TAB:
+      return press(Key::character(kTab));
+    case SDLK_PAUSE:
+      if (mod & KMOD_CTRL) return press(Key::ctrlBreak());
+      return {};
+    default:
+      break;
+  }
+  if (const auto scanCode = extendedScan(sym)) return press(Key::extended(*scanCode));
+  if (controlOnly(mod)) {
+    if (sym == SDLK_BACKSLASH) return press(Key::ctrlBreak());
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+      return press(Key::character(static_cast<uint8_t>(sym - SDLK_a + 1)));
+    }
+  }
+  return {};
+}
+
+KeyQueue textInputKeys(std::string_view utf8) {
+  KeyQueue keys;
+  for (const char byte : utf8ToCp437(utf8)) {
+    keys.push_back(Key::character(static_cast<uint8_t>(byte)));
+  }
+  return keys;
+}
+
+}  // namespace zonedial::platform

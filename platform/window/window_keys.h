@@ -1,0 +1,36 @@
+// The window's keyboard as the old one: characters come from text input
+// (UTF-8, made code page 437), the keys without a character from key-down
+// events. Pure over SDL's key codes, so the table can be checked without a
+// display.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/key.h"
+
+namespace zonedial::platform {
+
+struct WindowKeyAction {
+  enum class Kind : uint8_t { none, key, toggleFullScreen };
+  Kind kind = Kind::none;
+  Key key;
+  bool operator==(const WindowKeyAction&) const = default;
+};
+
+// What a key-down of `sym` with modifiers `mod` (SDL_Keymod bits) means.
+// Enter, Backspace, Esc and Tab are characters; Ctrl with a letter is its
+// control character (Ctrl-C is 3); Ctrl-Break and Ctrl-\ are Ctrl-Break;
+// arrows, Home, End, Ins, Del, PgUp, PgDn and F1-F12 are extended keys;
+// Alt+Enter toggles full screen. Printable keys give `none`: their
+// characters arrive as text input.
+WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod);
+
+// The keys of one text-input event; a code point without a code page 437
+// byte, or a malformed sequence, is typed as '?'.
+KeyQueue textInputKeys(std::string_view utf8);
+
+}  // namespace zonedial::platform

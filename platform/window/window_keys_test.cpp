@@ -1,0 +1,80 @@
+#include "platform/window/window_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace zonedial::platform {
+namespace {
+
+using Kind = WindowKeyAction::Kind;
+
+struct KeyCase {
+  SDL_Keycode sym;
+  uint16_t mod;
+  WindowKeyAction want;
+};
+
+WindowKeyAction key(Key k) {
+  return {Kind::key, k};
+}
+
+TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
+  const WindowKeyAction none{};
+  const WindowKeyAction fullScreen{Kind::toggleFullScreen, {}};
+  const KeyCase cases[] = {
+      {SDLK_RETURN, KMOD_NONE, key(Key::character(13))},
+      {SDLK_KP_ENTER, KMOD_NONE, key(Key::character(13))},
+      {SDLK_BACKSPACE, KMOD_NONE, key(Key::character(8))},
+      {SDLK_ESCAPE, KMOD_NONE, key(Key::character(27))},
+      {SDLK_TAB, KMOD_NONE, key(Key::character(9))},
+      {SDLK_c, KMOD_LCTRL, key(Key::character(3))},
+      {SDLK_a, KMOD_RCTRL, key(Key::character(1))},
+      {SDLK_z, KMOD_LCTRL, key(Key::character(26))},
+      {SDLK_c, KMOD_LCTRL | KMOD_RALT, none},  // AltGr: its text comes as text input
+      {SDLK_PAUSE, KMOD_LCTRL, key(Key::ctrlBreak())},
+      {SDLK_PAUSE, KMOD_NONE, none},
+      {SDLK_BACKSLASH, KMOD_RCTRL, key(Key::ctrlBreak())},
+      {SDLK_BACKSLASH, KMOD_NONE, none},
+      {SDLK_UP, KMOD_NONE, key(Key::extended(scan::kUp))},
+      {SDLK_DOWN, KMOD_NONE, key(Key::extended(scan::kDown))},
+      {SDLK_LEFT, KMOD_NONE, key(Key::extended(scan::kLeft))},
+      {SDLK_RIGHT, KMOD_LSHIFT, key(Key::extended(scan::kRight))},
+      {SDLK_HOME, KMOD_NONE, key(Key::extended(scan::kHome))},
+      {SDLK_END, KMOD_NONE, key(Key::extended(scan::kEnd))},
+      {SDLK_PAGEUP, KMOD_NONE, key(Key::extended(scan::kPageUp))},
+      {SDLK_PAGEDOWN, KMOD_NONE, key(Key::extended(scan::kPageDown))},
+      {SDLK_INSERT, KMOD_NONE, key(Key::extended(scan::kInsert))},
+      {SDLK_DELETE, KMOD_NONE, key(Key::extended(scan::kDelete))},
+      {SDLK_F1, KMOD_NONE, key(Key::extended(59))},
+      {SDLK_F10, KMOD_NONE, key(Key::extended(68))},
+      {SDLK_F11, KMOD_NONE, key(Key::extended(scan::kF11))},
+      {SDLK_F12, KMOD_NONE, key(Key::extended(scan::kF12))},
+      {SDLK_RETURN, KMOD_LALT, fullScreen},
+      {SDLK_a, KMOD_NONE, none},  // typed text arrives as text input
+      {SDLK_1, KMOD_LSHIFT, none},
+      {SDLK_LSHIFT, KMOD_LSHIFT, none},
+  };
+  for (const KeyCase& c : cases) {
+    const WindowKeyAction got = keyDownAction(c.sym, c.mod);
+    EXPECT_EQ(got, c.want) << "sym " << c.sym << " mod " << c.mod << ": kind " << int(got.kind)
+                           << " code " << int(got.key.code);
+  }
+}
+
+TEST(WindowKeys, TextInputBecomesCodePageBytes) {
+  struct Case {
+    const char* utf8;
+    KeyQueue want;
+  };
+  const Case cases[] = {
+      {"0", {Key::character('0')}},
+      {"ab", {Key::character('a'), Key::character('b')}},
+      {"\xC3\xA9", {Key::character(0x82)}},      // e acute
+      {"\xE2\x96\x88", {Key::character(0xDB)}},  // full block
+      {"\xE2\x82\xAC", {Key::character('?')}},   // the euro sign has no byte
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(textInputKeys(c.utf8), c.want) << c.utf8;
+}
+
+}  // namespace
+}  // namespace zonedial::platform
