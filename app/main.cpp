@@ -22,6 +22,7 @@
 #include "platform/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/window/window_frontend.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using zonedial::Interface;
 using zonedial::ProgramEnd;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial [--interface terminal|headless] [--help] [--version]\n"
+    "Usage: zonedial [--interface terminal|window|headless] [--help] [--version]\n"
     "Is a call to this dialing prefix local from your home area? Reads\n"
     "Graphics.zd2 and config.zd2 from the current directory.\n";
 
@@ -42,6 +43,8 @@ std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
   switch (interface) {
     case Interface::terminal:
       return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
+    case Interface::window:
+      return std::make_unique<zonedial::platform::WindowFrontend>(tone);
     case Interface::headless:
       return std::make_unique<zonedial::platform::HeadlessFrontend>(
           STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());

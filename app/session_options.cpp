@@ -11,12 +11,6 @@ namespace {
 
 constexpr long kDefaultCountMicroseconds = 500;
 
-std::optional<Interface> interfaceNamed(std::string_view name) {
-  if (name == "terminal") return Interface::terminal;
-  if (name == "headless") return Interface::headless;
-  return std::nullopt;
-}
-
 CommandLine refuse(std::string complaint) {
   return {CommandLine::Action::refuse, std::nullopt, std::move(complaint)};
 }
@@ -38,6 +32,13 @@ const char* nonEmpty(const char* text) {
 
 }  // namespace
 
+std::optional<Interface> interfaceNamed(std::string_view name) {
+  if (name == "terminal") return Interface::terminal;
+  if (name == "window") return Interface::window;
+  if (name == "headless") return Interface::headless;
+  return std::nullopt;
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
@@ -46,7 +47,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (arg == "--version") return {CommandLine::Action::version, std::nullopt, {}};
     std::string_view name;
     if (arg == "--interface") {
-      if (i + 1 >= argc) return refuse("--interface needs terminal or headless");
+      if (i + 1 >= argc) return refuse("--interface needs terminal, window or headless");
       name = argv[++i];
     } else if (arg.starts_with("--interface=")) {
       name = arg.substr(12);

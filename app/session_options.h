@@ -12,7 +12,7 @@
 
 namespace zonedial {
 
-enum class Interface { terminal, headless };
+enum class Interface { terminal, window, headless };
 
 struct CommandLine {
   enum class Action { run, help, version, refuse };
@@ -21,11 +21,15 @@ struct CommandLine {
   std::string complaint;               // for refuse
 };
 
-// Takes only --interface terminal|headless (or --interface=...), --help and --version.
+// The interface called `name` (terminal, window or headless), if any.
+std::optional<Interface> interfaceNamed(std::string_view name);
+
+// Takes only --interface terminal|window|headless (or --interface=...), --help and --version.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The option wins, then ZONEDIAL_INTERFACE when it names an interface; by
-// default the terminal when standard input and output are both terminals.
+// default the terminal when standard input and output are both terminals,
+// else headless (the window only when asked for).
 Interface chooseInterface(std::optional<Interface> option, const char* environmentValue,
                           bool onTerminals);
 

@@ -25,7 +25,8 @@ TEST(CommandLine, Cases) {
       {{}, A::run, std::nullopt},
       {{"--interface", "headless"}, A::run, Interface::headless},
       {{"--interface=terminal"}, A::run, Interface::terminal},
-      {{"--interface", "window"}, A::refuse, std::nullopt},
+      {{"--interface", "window"}, A::run, Interface::window},
+      {{"--interface", "gui"}, A::refuse, std::nullopt},
       {{"--interface"}, A::refuse, std::nullopt},
       {{"--help"}, A::help, std::nullopt},
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
@@ -54,6 +55,7 @@ TEST(ChooseInterface, OptionThenEnvironmentThenTerminals) {
   const std::vector<Case> cases = {
       {Interface::headless, "terminal", true, Interface::headless},
       {std::nullopt, "headless", true, Interface::headless},
+      {std::nullopt, "window", false, Interface::window},
       {std::nullopt, "terminal", false, Interface::terminal},
       {std::nullopt, "bogus", true, Interface::terminal},
       {std::nullopt, nullptr, true, Interface::terminal},

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/window/window_frontend.h"
 #include "setup/settings_files.h"
 #include "setup/setup_dialogue.h"
 #include "setup/setup_options.h"
@@ -32,23 +33,20 @@ using zonedial::Interface;
 using zonedial::setup::SetupCommand;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial-setup [--interface terminal|headless]\n"
+    "Usage: zonedial-setup [--interface terminal|window|headless]\n"
     "       zonedial-setup --display C|E --home CODE\n"
     "Sets the display type (C colour text, E graphics) and the home area\n"
     "(A B BP C F GG I NB O P SA S T YL) in Graphics.zd2 and config.zd2 in the\n"
     "current directory. Without --display and --home it asks, then starts\n"
     "zonedial; with them it asks nothing and starts nothing.\n";
 
-std::optional<Interface> interfaceNamed(const std::string& name) {
-  if (name == "terminal") return Interface::terminal;
-  if (name == "headless") return Interface::headless;
-  return std::nullopt;
-}
-
 std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
                                                            zonedial::platform::ToneDevice& tone) {
   if (interface == Interface::terminal) {
     return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
+  }
+  if (interface == Interface::window) {
+    return std::make_unique<zonedial::platform::WindowFrontend>(tone);
   }
   return std::make_unique<zonedial::platform::HeadlessFrontend>(
       STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
@@ -115,7 +113,7 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
 
 int runDialogueAndStart(const SetupCommand& command) {
   const Interface interface = zonedial::chooseInterface(
-      interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
+      zonedial::interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
       isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
   const DialogueEnd end = runDialogue(interface);
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);

@@ -156,7 +156,20 @@ struct WindowFrontend::Impl {
   void drainEvents(KeyQueue& keys);
 };
 
+// Asked before SDL tries its drivers, which write their own complaints to
+// standard error when there is nothing to connect to.
+bool displayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = SDL_getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 void WindowFrontend::Impl::open() {
+  if (!displayNamed()) {
+    throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
+  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(sdlError("cannot open a window"));
