@@ -416,9 +416,9 @@ TEST(CommandLine, OnlyItsOwnOptions) {
   };
   const std::vector<Case> cases = {
       {"--version", 0, "zonedial 2.0.0\n"},
-      {"--help", 0, "Usage: zonedial [--interface terminal|headless]"},
+      {"--help", 0, "Usage: zonedial [--interface terminal|window|headless]"},
       {"--bogus", 2, ""},
-      {"--interface window", 2, ""},
+      {"--interface gui", 2, ""},
       {"config.zd2", 2, ""},
   };
   for (const Case& c : cases) {
