@@ -55,7 +55,8 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
     if (option.name == "--display") display = option.value;
     if (option.name == "--home") home = option.value;
     if (option.name == "--interface") {
-      if (*option.value != "terminal" && *option.value != "headless") {
+      if (*option.value != "terminal" && *option.value != "window" &&
+          *option.value != "headless") {
         return refuse("unknown interface '" + std::string(*option.value) + "'");
       }
       command.interface = *option.value;

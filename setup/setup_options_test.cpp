@@ -22,6 +22,7 @@ TEST(SetupOptionsTest, ValuesAreTakenInEitherCaseAndWrittenInCapitals) {
       {{"--home", "yl", "--display", "e"}, {"E", "YL"}},
       {{"--display=E", "--home=bp"}, {"E", "BP"}},
       {{"--interface", "headless", "--display", "C", "--home", "S"}, {"C", "S"}},
+      {{"--interface", "window", "--display", "C", "--home", "S"}, {"C", "S"}},
   };
   for (const Case& c : cases) {
     const SetupCommand command = parse(c.args);
@@ -44,7 +45,7 @@ TEST(SetupOptionsTest, RefusalsSayWhatIsWrong) {
       {{"--display"}, "--display needs a value"},
       {{"--colour"}, "unknown argument '--colour'"},
       {{"SA"}, "unknown argument 'SA'"},
-      {{"--interface", "window"}, "unknown interface 'window'"},
+      {{"--interface", "gui"}, "unknown interface 'gui'"},
       {{"--display", "", "--home", "SA"}, "unknown display type '' (one of: C E)"},
   };
   for (const Case& c : cases) {
