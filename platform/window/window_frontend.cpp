@@ -1,6 +1,7 @@
 #include "platform/window/window_frontend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -47,7 +48,9 @@ extern "C" void recordSignal(int signal) {
 class SignalRelay {
  public:
   explicit SignalRelay(uint32_t eventType) : eventType_(eventType) {
-    if (::pipe(fds_.data()) != 0) throw std::runtime_error("cannot create a pipe for signals");
+    // Close-on-exec: a child program must not hold our pipe open.
+    if (::pipe2(fds_.data(), O_CLOEXEC) != 0)
+      throw std::runtime_error("cannot create a pipe for signals");
     signalPipeWrite.store(fds_[1]);
     thread_ = std::thread([this] { relay(); });
     struct sigaction action {};
@@ -171,6 +174,8 @@ void WindowFrontend::Impl::open() {
     throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A program that mostly waits at a prompt should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(sdlError("cannot open a window"));
   }
