@@ -24,12 +24,31 @@ constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 22> kExtendedKeys = {{
     {SDLK_F11, scan::kF11},       {SDLK_F12, scan::kF12},
 }};
 
+// With Num Lock off the keypad is the cursor block; with it on, its digits
+// arrive as text input.
+constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 10> kKeypadKeys = {{
+    {SDLK_KP_8, scan::kUp},
+    {SDLK_KP_2, scan::kDown},
+    {SDLK_KP_4, scan::kLeft},
+    {SDLK_KP_6, scan::kRight},
+    {SDLK_KP_7, scan::kHome},
+    {SDLK_KP_1, scan::kEnd},
+    {SDLK_KP_9, scan::kPageUp},
+    {SDLK_KP_3, scan::kPageDown},
+    {SDLK_KP_0, scan::kInsert},
+    {SDLK_KP_PERIOD, scan::kDelete},
+}};
+
 WindowKeyAction press(Key key) {
   return {WindowKeyAction::Kind::key, key};
 }
 
-std::optional<uint8_t> extendedScan(SDL_Keycode sym) {
+std::optional<uint8_t> extendedScan(SDL_Keycode sym, uint16_t mod) {
   for (const auto& [code, scanCode] : kExtendedKeys) {
+    if (code == sym) return scanCode;
+  }
+  if (mod & KMOD_NUM) return std::nullopt;
+  for (const auto& [code, scanCode] : kKeypadKeys) {
     if (code == sym) return scanCode;
   }
   return std::nullopt;
@@ -61,7 +80,7 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
     default:
       break;
   }
-  if (const auto scanCode = extendedScan(sym)) return press(Key::extended(*scanCode));
+  if (const auto scanCode = extendedScan(sym, mod)) return press(Key::extended(*scanCode));
   if (controlOnly(mod)) {
     if (sym == SDLK_BACKSLASH) return press(Key::ctrlBreak());
     if (sym >= SDLK_a && sym <= SDLK_z) {

@@ -24,7 +24,8 @@ struct WindowKeyAction {
 // What a key-down of `sym` with modifiers `mod` (SDL_Keymod bits) means.
 // Enter, Backspace, Esc and Tab are characters; Ctrl with a letter is its
 // control character (Ctrl-C is 3); Ctrl-Break and Ctrl-\ are Ctrl-Break;
-// arrows, Home, End, Ins, Del, PgUp, PgDn and F1-F12 are extended keys;
+// arrows, Home, End, Ins, Del, PgUp, PgDn and F1-F12 are extended keys, and
+// so is the keypad's cursor block while Num Lock is off;
 // Alt+Enter toggles full screen. Printable keys give `none`: their
 // characters arrive as text input.
 WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod);

@@ -48,6 +48,10 @@ TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
       {SDLK_F10, KMOD_NONE, key(Key::extended(68))},
       {SDLK_F11, KMOD_NONE, key(Key::extended(scan::kF11))},
       {SDLK_F12, KMOD_NONE, key(Key::extended(scan::kF12))},
+      {SDLK_KP_8, KMOD_NONE, key(Key::extended(scan::kUp))},  // Num Lock off: the cursor block
+      {SDLK_KP_3, KMOD_NONE, key(Key::extended(scan::kPageDown))},
+      {SDLK_KP_PERIOD, KMOD_NONE, key(Key::extended(scan::kDelete))},
+      {SDLK_KP_8, KMOD_NUM, none},  // Num Lock on: the digit comes as text input
       {SDLK_RETURN, KMOD_LALT, fullScreen},
       {SDLK_a, KMOD_NONE, none},  // typed text arrives as text input
       {SDLK_1, KMOD_LSHIFT, none},
