@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
   }
   const Interface interface = zonedial::chooseInterface(
       line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1));
+  // The setup program this one hands over to would otherwise choose by the
+  // terminals, and leave the window for a terminal or for none.
+  if (interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);
   try {
     return finishProcess(runSession(interface));
   } catch (const std::exception& failure) {
