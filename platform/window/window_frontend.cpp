@@ -159,30 +159,40 @@ struct WindowFrontend::Impl {
   void drainEvents(KeyQueue& keys);
 };
 
-// Asked before SDL tries its drivers, which write their own complaints to
-// standard error when there is nothing to connect to.
-bool displayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = SDL_getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+namespace {
+
+bool environmentSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
 }
 
-void WindowFrontend::Impl::open() {
-  if (!displayNamed()) {
+// Settled before SDL tries its drivers: each one it tries and cannot use
+// writes its own complaint to standard error. Throws when no display is named.
+void chooseVideoDriver() {
+  if (environmentSet("SDL_VIDEODRIVER") || environmentSet("WAYLAND_DISPLAY")) return;
+  if (!environmentSet("DISPLAY")) {
     throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
   }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+std::string noWindowMessage() {
+  if (environmentSet("DISPLAY") && !environmentSet("WAYLAND_DISPLAY")) {
+    return std::string("cannot open a window: cannot connect to display ") + SDL_getenv("DISPLAY");
+  }
+  return sdlError("cannot open a window");
+}
+
+}  // namespace
+
+void WindowFrontend::Impl::open() {
+  chooseVideoDriver();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program that mostly waits at a prompt should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(sdlError("cannot open a window"));
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(noWindowMessage());
   videoStarted = true;
-  if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
-    throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
-  }
+  if (drawsNowhere(SDL_GetCurrentVideoDriver())) throw std::runtime_error(noWindowMessage());
   const int scale = startScale();
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);

@@ -1,8 +1,8 @@
 #!/bin/bash
 # zonedial in a window on a virtual X server: a clear refusal without a
-# display; the window appears with its title, takes "0" and Enter and ends
-# with status 0; closing the window ends the program as a hang-up does
-# (status 129); SIGTERM ends it with status 143.
+# display or with one it cannot reach; the window appears with its title,
+# takes "0" and Enter and ends with status 0; closing the window ends the
+# program as a hang-up does (status 129); SIGTERM ends it with status 143.
 ZONEDIAL=$1
 CLOSE_WINDOW=$2
 SKIP=77
@@ -22,15 +22,23 @@ fail() {
   exit 1
 }
 
-# Without a display: one line on standard error and a failure status.
-mkdir "$WORK/nodisplay"
-(cd "$WORK/nodisplay" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ZONEDIAL_AUDIO=off \
-  "$ZONEDIAL" --interface window >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err")
-status=$?
-[ "$status" -ne 0 ] || fail "no display: status 0"
-grep -qx "zonedial: cannot open a window: no display (DISPLAY is not set)" "$WORK/nodisplay.err" ||
-  fail "no display: standard error was: $(cat "$WORK/nodisplay.err")"
-[ "$(wc -l <"$WORK/nodisplay.err")" -eq 1 ] || fail "no display: more than one line on standard error"
+# Without a display to use: one line on standard error and a failure status.
+# expect_refusal NAME MESSAGE ENV...
+expect_refusal() {
+  local name=$1 message=$2
+  shift 2
+  mkdir "$WORK/$name"
+  (cd "$WORK/$name" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ZONEDIAL_AUDIO=off "$@" \
+    "$ZONEDIAL" --interface window >"$WORK/$name.out" 2>"$WORK/$name.err")
+  local status=$?
+  [ "$status" -ne 0 ] || fail "$name: status 0"
+  [ "$(cat "$WORK/$name.err")" = "$message" ] ||
+    fail "$name: standard error was: $(cat "$WORK/$name.err")"
+  [ -s "$WORK/$name.out" ] && fail "$name: standard output: $(cat "$WORK/$name.out")"
+}
+expect_refusal nodisplay "zonedial: cannot open a window: no display (DISPLAY is not set)"
+expect_refusal unreachable "zonedial: cannot open a window: cannot connect to display :65000" \
+  DISPLAY=:65000
 
 # The server picks a free display number and tells it when it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
