@@ -7,31 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "setup/scratch_files_test_support.h"
+
 namespace zonedial::setup {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void putBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using zonedial::setup::scratch::bytesOf;
+using zonedial::setup::scratch::putBytes;
 
 class SettingsFilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("zd_settings_" + std::to_string(getpid()) + "_" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = zonedial::setup::scratch::scratchDirectory("zd_settings"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<std::string> names() const {

@@ -8,20 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "setup/scratch_files_test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void putBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using zonedial::setup::scratch::bytesOf;
+using zonedial::setup::scratch::putBytes;
 
 struct Outcome {
   int status = -1;
@@ -34,10 +28,7 @@ struct Outcome {
 class SetupProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("zd_setup_" + std::to_string(getpid()) + "_" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    dir_ = zonedial::setup::scratch::scratchDirectory("zd_setup");
     fs::create_directories(dir_ / "bin");
     fs::create_directories(dir_ / "work");
     fs::copy_file(fs::path(ZONEDIAL_BINARY_DIR) / "zonedial-setup", dir_ / "bin/zonedial-setup");
