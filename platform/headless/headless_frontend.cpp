@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,19 +22,6 @@ namespace {
 constexpr int kSequenceWaitMs = 50;
 // Reads per look at the input, so that endless input cannot hold the program.
 constexpr int kReadsPerLook = 16;
-
-constexpr std::array<int, 3> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT};
-
-// The write end of the pipe that the signal handler reports into: a signal
-// handler can reach nothing but a value like this.
-volatile std::sig_atomic_t signalPipeWriteFd = -1;
-
-void onTerminatingSignal(int signal) {
-  const int savedErrno = errno;
-  const auto number = static_cast<unsigned char>(signal);
-  [[maybe_unused]] const ssize_t written = ::write(signalPipeWriteFd, &number, 1);
-  errno = savedErrno;
-}
 
 const char* eventName(ScreenEvent event) {
   switch (event) {
@@ -91,53 +77,6 @@ std::string attributeRow(const VideoMemory& screen, int row) {
 // Catches the terminating signals into a pipe that wait() polls, and puts
 // the previous handlers back when it goes. A signal ignored when it starts
 // stays ignored, as a program started in the background expects.
-class HeadlessFrontend::SignalCatcher {
- public:
-  SignalCatcher() {
-    if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-      throw std::system_error(errno, std::generic_category(), "pipe2");
-    }
-    signalPipeWriteFd = pipe_[1];
-    for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-      struct sigaction action {};
-      action.sa_handler = onTerminatingSignal;
-      sigemptyset(&action.sa_mask);
-      ::sigaction(kTerminatingSignals[i], &action, &previous_[i]);
-      if (previous_[i].sa_handler == SIG_IGN) {
-        ::sigaction(kTerminatingSignals[i], &previous_[i], nullptr);
-      }
-    }
-  }
-
-  ~SignalCatcher() {
-    for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-      ::sigaction(kTerminatingSignals[i], &previous_[i], nullptr);
-    }
-    signalPipeWriteFd = -1;
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
-  }
-
-  SignalCatcher(const SignalCatcher&) = delete;
-  SignalCatcher& operator=(const SignalCatcher&) = delete;
-
-  int fd() const { return pipe_[0]; }
-
-  // The first signal that arrived since the last call, or 0.
-  int take() {
-    if (taken_ == 0) {
-      unsigned char number = 0;
-      if (::read(pipe_[0], &number, 1) == 1) taken_ = number;
-    }
-    return taken_;
-  }
-
- private:
-  std::array<int, 2> pipe_{-1, -1};
-  std::array<struct sigaction, kTerminatingSignals.size()> previous_{};
-  int taken_ = 0;  // kept: the program is to end, so every later wait says so too
-};
-
 HeadlessOptions headlessOptionsFromEnvironment() {
   HeadlessOptions options;
   const char* attributes = std::getenv("ZONEDIAL_SNAPSHOT_ATTRS");
@@ -164,7 +103,7 @@ HeadlessFrontend::HeadlessFrontend(int inputFd, int outputFd, ToneDevice& tones,
       outputFd_(outputFd),
       tones_(tones),
       options_(std::move(options)),
-      signals_(std::make_unique<SignalCatcher>()) {}
+      signals_(std::make_unique<TerminationSignals>()) {}
 
 HeadlessFrontend::~HeadlessFrontend() = default;
 

@@ -26,6 +26,7 @@
 
 #include "platform/codes/key_decoder.h"
 #include "platform/frontend.h"
+#include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
 
@@ -67,8 +68,6 @@ class HeadlessFrontend : public Frontend {
   int snapshots() const { return snapshots_; }
 
  private:
-  class SignalCatcher;
-
   void takeAvailable(KeyQueue& keys);
   void readSome(KeyQueue& keys);
   bool inputReadable(int timeoutMs) const;
@@ -83,7 +82,7 @@ class HeadlessFrontend : public Frontend {
   ToneDevice& tones_;
   HeadlessOptions options_;
   KeyDecoder decoder_;
-  std::unique_ptr<SignalCatcher> signals_;
+  std::unique_ptr<TerminationSignals> signals_;
   bool inputEnded_ = false;
   bool pictureFailureReported_ = false;
   int snapshots_ = 0;

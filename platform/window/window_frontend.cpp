@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/signals/termination_signals.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_render.h"
 
@@ -26,70 +26,45 @@ constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(270);
 // A watched descriptor cannot wake SDL's wait, so it is looked at this often.
 constexpr int kWatchSliceMs = 10;
 constexpr int kLargestStartScale = 2;
-constexpr std::array<int, 3> kTerminatingSignals = {SIGTERM, SIGHUP, SIGINT};
-
-// What the signal handler may touch: async-signal-safe by being lock-free
-// atomics and a pipe. Process-wide, as signal dispositions are.
-std::atomic<int> pendingSignal{0};
-std::atomic<int> signalPipeWrite{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-extern "C" void recordSignal(int signal) {
-  int none = 0;
-  pendingSignal.compare_exchange_strong(none, signal);
-  const int fd = signalPipeWrite.load();
-  const char byte = 1;
-  if (fd >= 0) (void)!::write(fd, &byte, 1);
-}
-
 // Turns a terminating signal into an SDL event, so a wait for events wakes
-// without polling: the handler writes a byte, a thread of ours reads it and
-// pushes the event (which a handler itself may not do).
+// without polling: a thread of ours waits on the signals' descriptor and
+// pushes the event (which a signal handler itself may not do).
 class SignalRelay {
  public:
   explicit SignalRelay(uint32_t eventType) : eventType_(eventType) {
     // Close-on-exec: a child program must not hold our pipe open.
-    if (::pipe2(fds_.data(), O_CLOEXEC) != 0)
+    if (::pipe2(stop_.data(), O_CLOEXEC) != 0)
       throw std::runtime_error("cannot create a pipe for signals");
-    signalPipeWrite.store(fds_[1]);
     thread_ = std::thread([this] { relay(); });
-    struct sigaction action {};
-    action.sa_handler = recordSignal;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-      sigaction(kTerminatingSignals[i], &action, &previous_[i]);
-    }
   }
   ~SignalRelay() {
-    for (size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-      sigaction(kTerminatingSignals[i], &previous_[i], nullptr);
-    }
-    signalPipeWrite.store(-1);
-    ::close(fds_[1]);  // ends the relay's read
+    ::close(stop_[1]);  // ends the relay's wait
     thread_.join();
-    ::close(fds_[0]);
+    ::close(stop_[0]);
   }
   SignalRelay(const SignalRelay&) = delete;
   SignalRelay& operator=(const SignalRelay&) = delete;
 
-  int pending() const { return pendingSignal.load(); }
+  int pending() { return signals_.take(); }
 
  private:
+  // One event is enough: a terminating signal stays reported.
   void relay() const {
-    char byte = 0;
+    std::array<pollfd, 2> fds{pollfd{signals_.fd(), POLLIN, 0}, pollfd{stop_[0], POLLIN, 0}};
     for (;;) {
-      const ssize_t got = ::read(fds_[0], &byte, 1);
-      if (got == 0 || (got < 0 && errno != EINTR)) return;
-      if (got < 0) continue;
-      SDL_Event event{};
-      event.type = eventType_;
-      SDL_PushEvent(&event);
+      const int ready = ::poll(fds.data(), fds.size(), -1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0 || fds[1].revents != 0) return;
+      if (fds[0].revents != 0) break;
     }
+    SDL_Event event{};
+    event.type = eventType_;
+    SDL_PushEvent(&event);
   }
 
   uint32_t eventType_;
-  std::array<int, 2> fds_{-1, -1};
-  std::array<struct sigaction, kTerminatingSignals.size()> previous_{};
+  TerminationSignals signals_;
+  std::array<int, 2> stop_{-1, -1};
   std::thread thread_;
 };
 
