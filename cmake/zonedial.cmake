@@ -49,3 +49,10 @@ macro(zonedial_subdirs)
     endif()
   endforeach()
 endmacro()
+
+# A test target that runs the built zonedial: it is built first, and its path
+# reaches the code as ZONEDIAL_PROGRAM.
+function(zonedial_uses_program target)
+  add_dependencies(${target} zonedial)
+  target_compile_definitions(${target} PRIVATE ZONEDIAL_PROGRAM="$<TARGET_FILE:zonedial>")
+endfunction()
