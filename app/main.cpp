@@ -19,10 +19,10 @@
 #include "console/console.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
-#include "platform/headless/headless_frontend.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/sound/make_tone_device.h"
-#include "platform/terminal/terminal_frontend.h"
-#include "platform/window/window_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
+#include "frontends/window/window_frontend.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 
 namespace zonedial::platform {
 namespace {

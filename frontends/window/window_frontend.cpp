@@ -1,4 +1,4 @@
-#include "platform/window/window_frontend.h"
+#include "frontends/window/window_frontend.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/signals/termination_signals.h"
-#include "platform/window/window_keys.h"
-#include "platform/window/window_render.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/common/frame_render.h"
 
 namespace zonedial::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/screen_layout.h"
+#include "frontends/terminal/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/terminal/shown_cell.h"
+#include "frontends/terminal/shown_cell.h"
 
 namespace zonedial::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/window/window_render.h"
+#include "frontends/common/frame_render.h"
 
 #include <algorithm>
 

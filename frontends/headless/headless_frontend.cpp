@@ -1,4 +1,4 @@
-#include "platform/headless/headless_frontend.h"
+#include "frontends/headless/headless_frontend.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/window/window_render.h"
+#include "frontends/common/frame_render.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ struct CellCase {
   uint32_t ground;
 };
 
-TEST(WindowRender, TextCellsInTheirShownColours) {
+TEST(FrameRender, TextCellsInTheirShownColours) {
   const CellCase cases[] = {
       {14, 1, true, kPalette[14], kPalette[1]},
       {14, 1, false, kPalette[14], kPalette[1]},  // not blinking: the phase does not matter
@@ -63,7 +63,7 @@ TEST(WindowRender, TextCellsInTheirShownColours) {
   }
 }
 
-TEST(WindowRender, LastCellReachesTheFrameCorner) {
+TEST(FrameRender, LastCellReachesTheFrameCorner) {
   VideoMemory screen;
   screen.cell(25, 80) = Cell{0xDB, 12, 0, false};  // a full block
   const Frame frame = render(screen);
@@ -78,7 +78,7 @@ struct CursorCase {
   int shownColumn;  // 0: no cursor
 };
 
-TEST(WindowRender, CursorIsABlinkingUnderline) {
+TEST(FrameRender, CursorIsABlinkingUnderline) {
   const CursorCase cases[] = {
       {5, true, true, 5},
       {5, true, false, 0},
@@ -106,7 +106,7 @@ TEST(WindowRender, CursorIsABlinkingUnderline) {
   }
 }
 
-TEST(WindowRender, GraphicsRowsAreShownTwice) {
+TEST(FrameRender, GraphicsRowsAreShownTwice) {
   VideoMemory screen;
   screen.mode = 8;
   screen.pixel(0, 0) = 4;
@@ -132,7 +132,7 @@ TEST(WindowRender, GraphicsRowsAreShownTwice) {
   }
 }
 
-TEST(WindowRender, BlinkMattersOnlyForBlinkingTextOrACursor) {
+TEST(FrameRender, BlinkMattersOnlyForBlinkingTextOrACursor) {
   struct Case {
     int mode;
     uint8_t foreground;

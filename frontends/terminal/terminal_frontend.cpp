@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -17,11 +17,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/terminal/screen_layout.h"
-#include "platform/terminal/shown_cell.h"
-#include "platform/terminal/terminal_keys.h"
-#include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/terminal_style.h"
+#include "frontends/terminal/screen_layout.h"
+#include "frontends/terminal/shown_cell.h"
+#include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "frontends/terminal/terminal_style.h"
 
 // ncurses defines these as macros; they would clash with our own names.
 #undef lines

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_style.h"
+#include "frontends/terminal/terminal_style.h"
 
 #include <gtest/gtest.h>
 

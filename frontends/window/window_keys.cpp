@@ -1,4 +1,4 @@
-#include "platform/window/window_keys.h"
+#include "frontends/window/window_keys.h"
 
 #include <array>
 #include <utility>

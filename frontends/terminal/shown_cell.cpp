@@ -1,4 +1,4 @@
-#include "platform/terminal/shown_cell.h"
+#include "frontends/terminal/shown_cell.h"
 
 #include <array>
 #include <bit>
