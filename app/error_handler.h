@@ -3,7 +3,7 @@
 // when an operation fails and runs that operation again once it ends.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

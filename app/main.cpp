@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
 #include "console/console.h"

@@ -3,7 +3,7 @@
 // by ProgramEnd, thrown from the console).
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

@@ -4,7 +4,7 @@
 // over the stream; the caller must have rewound it (askPrefix does).
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

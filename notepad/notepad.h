@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

@@ -2,7 +2,7 @@
 // between them, each ended by a wait for any key. Sets no colours.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

@@ -3,7 +3,7 @@
 // small). It loops, redrawing from a cleared screen, until it is left.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

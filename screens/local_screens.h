@@ -4,7 +4,7 @@
 // cityName; writes no program state.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 

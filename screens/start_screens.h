@@ -3,7 +3,7 @@
 // the start-up does not.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace zonedial {
 
