@@ -13,16 +13,16 @@
 #include <string>
 #include <string_view>
 
-#include "program/program.h"
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
 #include "console/console.h"
-#include "platform/child/input_relay.h"
-#include "platform/files/file_system.h"
 #include "frontends/headless/headless_frontend.h"
-#include "platform/sound/make_tone_device.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
+#include "platform/child/input_relay.h"
+#include "platform/files/file_system.h"
+#include "platform/sound/make_tone_device.h"
+#include "program/program.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/signals/termination_signals.h"
-#include "frontends/window/window_keys.h"
 #include "frontends/common/frame_render.h"
+#include "frontends/window/window_keys.h"
+#include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
 namespace {
