@@ -59,8 +59,9 @@ uint32_t cellMark(int row, int column) {
   return kCellMarkBase + static_cast<uint32_t>((row - 1) * kColumns + (column - 1));
 }
 
-// Our screen as the emulator's starting content: every cell as its mark,
-// rows 1-24 as the scrolling region, and the cursor where ours stands. A
+// Our screen as the emulator's starting content: every cell as its mark and
+// the cursor where ours stands. The whole screen scrolls, as a terminal of 25
+// rows does for the child, whatever our own text does with row 25. A
 // cursor just past column 80 becomes the emulator's pending wrap, made by
 // writing the last cell of the row once more.
 std::string startingContent(const VideoMemory& screen) {
@@ -70,7 +71,6 @@ std::string startingContent(const VideoMemory& screen) {
     out += cursorTo(row, 1);
     for (int column = 1; column <= kColumns; ++column) appendUtf8(out, cellMark(row, column));
   }
-  out += "\x1b[1;" + std::to_string(kRows - 1) + "r";
   const int row = std::clamp(screen.cursorRow, 1, kRows);
   const int column = std::clamp(screen.cursorColumn, 1, kColumns + 1);
   if (column > kColumns) {

@@ -9,7 +9,8 @@
 // the emulator as a private-use character that names the cell; landing maps
 // such a character back to the original cell, colours and all, and every
 // other character (the child's own) to code page 437 in the nearest of the
-// 16 palette colours. Rows 1-24 scroll, as the console's own text does.
+// 16 palette colours. All 25 rows scroll: the child is told it has 25, and a
+// pager or a prompt on the last row needs all of them.
 //
 // Pure apart from memory: no descriptors, any byte sequence is accepted.
 #pragma once

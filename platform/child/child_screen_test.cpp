@@ -49,19 +49,46 @@ TEST(ChildScreenTest, TextLandsAtOurCursorInTheColoursInForce) {
   EXPECT_EQ(after.cursorColumn, 3);
 }
 
-TEST(ChildScreenTest, ScrollingMovesOurRowsOneToTwentyFourOnly) {
+TEST(ChildScreenTest, ScrollingMovesAllTwentyFiveRows) {
   VideoMemory screen = numberedScreen();
-  screen.cursorRow = 24;
+  screen.cursorRow = 25;
   screen.cursorColumn = 1;
   const VideoMemory after = childOutput(screen, "x\r\ny\r\nz");
   EXPECT_EQ(rowText(after, 1), "row 3");
   EXPECT_EQ(after.cell(1, 1), screen.cell(3, 1));
-  EXPECT_EQ(rowText(after, 22), "xow 24");
-  EXPECT_EQ(rowText(after, 23), "y");
-  EXPECT_EQ(rowText(after, 24), "z");
-  EXPECT_EQ(after.cell(24, 2), (Cell{' ', 15, 1, true}));  // a fresh row, colours in force
-  EXPECT_EQ(rowText(after, 25), "row 25");
-  EXPECT_EQ(after.cursorRow, 24);
+  EXPECT_EQ(rowText(after, 23), "xow 25");
+  EXPECT_EQ(rowText(after, 24), "y");
+  EXPECT_EQ(rowText(after, 25), "z");
+  EXPECT_EQ(after.cell(25, 2), (Cell{' ', 15, 1, true}));  // a fresh row, colours in force
+  EXPECT_EQ(after.cursorRow, 25);
+}
+
+// What a pager and a long listing write: a full page must keep its first
+// line, with the prompt left on the last row.
+TEST(ChildScreenTest, APageOfTwentyFourLinesLeavesThePromptOnRowTwentyFive) {
+  struct Case {
+    const char* name;
+    std::string start;  // before the numbered lines
+    int first;          // the number the lines start from
+    int last;
+  };
+  const Case cases[] = {
+      {"pager on the alternate screen", "\x1b[?1049h\x1b[H\x1b[2J", 1, 24},
+      {"listing from the top", "\x1b[H\x1b[2J", 1, 24},
+      {"listing that scrolls", "\x1b[25;1H", 1, 2000},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.start;
+    for (int n = c.first; n <= c.last; ++n) bytes += std::to_string(n) + "\r\n";
+    bytes += ":";
+    const VideoMemory after = childOutput(numberedScreen(), bytes);
+    for (int row = 1; row <= 24; ++row) {
+      EXPECT_EQ(rowText(after, row), std::to_string(c.last - 24 + row)) << c.name << " row " << row;
+    }
+    EXPECT_EQ(rowText(after, 25), ":") << c.name;
+    EXPECT_EQ(after.cursorRow, 25) << c.name;
+    EXPECT_EQ(after.cursorColumn, 2) << c.name;
+  }
 }
 
 TEST(ChildScreenTest, CursorPastTheLastColumnWrapsOnTheNextCharacter) {

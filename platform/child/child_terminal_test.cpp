@@ -73,6 +73,58 @@ TEST(ChildTerminalTest, TheChildSeesAnEightyByTwentyFiveTerminal) {
   EXPECT_EQ(screenText(screen).substr(0, 12), "25 80\nxterm\n");
 }
 
+std::string rowOf(const std::string& text, int row) {
+  std::size_t start = 0;
+  for (int skipped = 1; skipped < row; ++skipped) start = text.find('\n', start) + 1;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+// Pumps until `row` reads `expected`; false when the time is up first.
+bool pumpUntilRowReads(ChildTerminal& child, VideoMemory& screen, int row,
+                       const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (rowOf(screenText(screen), row) != expected) {
+    if (child.finished() || std::chrono::steady_clock::now() > deadline) return false;
+    pollfd watch{child.masterFd(), POLLIN, 0};
+    poll(&watch, 1, 20);
+    child.pump(screen);
+  }
+  return true;
+}
+
+void expectRowsCount(const VideoMemory& screen, int first) {
+  const std::string text = screenText(screen);
+  for (int row = 1; row <= kRows - 1; ++row) {
+    EXPECT_EQ(rowOf(text, row), std::to_string(first + row - 1)) << "row " << row;
+  }
+}
+
+TEST(ChildTerminalTest, APagerPagesTwentyFourLinesWithItsPromptOnRowTwentyFive) {
+  if (std::system("command -v less >/dev/null") != 0) GTEST_SKIP() << "less is not installed";
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("seq 100 | LESS= LESSOPEN= LESSCLOSE= less"), screen, {}), 0);
+  ASSERT_TRUE(pumpUntilRowReads(child, screen, kRows, ":")) << screenText(screen);
+  expectRowsCount(screen, 1);
+  child.sendKey(Key::character(' '));
+  ASSERT_TRUE(pumpUntilRowReads(child, screen, 1, "25")) << screenText(screen);
+  ASSERT_TRUE(pumpUntilRowReads(child, screen, kRows, ":")) << screenText(screen);
+  expectRowsCount(screen, 25);
+  child.sendKey(Key::character('q'));
+  EXPECT_TRUE(pumpToEnd(child, screen));
+}
+
+TEST(ChildTerminalTest, ALongListingLeavesItsLastLinesAndThePromptOnTheLastRow) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("seq 2000; printf '$ '"), screen, {}), 0);
+  ASSERT_TRUE(pumpToEnd(child, screen));
+  expectRowsCount(screen, 1977);
+  EXPECT_EQ(rowOf(screenText(screen), kRows), "$");
+  EXPECT_EQ(screen.cursorRow, kRows);
+  EXPECT_EQ(screen.cursorColumn, 3);
+}
+
 TEST(ChildTerminalTest, KeysReachTheChildAsATerminalSendsThem) {
   VideoMemory screen;
   ChildTerminal child;
