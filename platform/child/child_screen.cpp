@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/codes/cp437.h"
+#include "platform/codes/near_glyphs.h"
 
 namespace zonedial::platform {
 
@@ -207,7 +207,7 @@ Cell ChildScreen::landCell(int row, int column) const {
   // Blank cells and the right half of a wide character show as spaces.
   uint8_t code = ' ';
   if (character != 0 && character != std::numeric_limits<uint32_t>::max()) {
-    code = unicodeToCp437(static_cast<char32_t>(character)).value_or('?');
+    code = nearestCp437(static_cast<char32_t>(character)).value_or('?');
   }
   return Cell{code, foreground, background, true};
 }

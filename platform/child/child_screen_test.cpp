@@ -146,12 +146,34 @@ TEST(ChildScreenTest, UnicodeBecomesCodePage437) {
       {"caf\xc3\xa9", "caf\x82"},
       {"\xe2\x96\x88\xe2\x94\x80", "\xdb\xc4"},  // block and line drawing
       {"\xe2\x82\xac!", "?!"},                   // no euro sign in the code page
+      {"\xe2\x80\x9cso\xe2\x80\x9d", "\"so\""},  // a stand-in where one reads alike
       {"\xe6\xbc\xa2|", "? |"},                  // a wide character takes two cells
   };
   for (const Case& c : cases) {
     const VideoMemory after = childOutput(VideoMemory{}, c.utf8);
     EXPECT_EQ(rowText(after, 1), c.cells) << c.utf8;
   }
+}
+
+TEST(ChildScreenTest, TheDecGraphicsSetShowsItsNearestGlyphs) {
+  struct Case {
+    char selected;  // the byte written while the set is selected
+    uint8_t code;   // what the cell shows
+  };
+  const Case cases[] = {
+      {'_', '_'},  {'`', 0x04}, {'a', 0xB1}, {'b', 0x09}, {'c', 0x0C}, {'d', 0x0D}, {'e', 0x0A},
+      {'f', 0xF8}, {'g', 0xF1}, {'h', 0x0A}, {'i', 0x0B}, {'j', 0xD9}, {'k', 0xBF}, {'l', 0xDA},
+      {'m', 0xC0}, {'n', 0xC5}, {'o', 0xC4}, {'p', 0xC4}, {'q', 0xC4}, {'r', '_'},  {'s', '_'},
+      {'t', 0xC3}, {'u', 0xB4}, {'v', 0xC1}, {'w', 0xC2}, {'x', 0xB3}, {'y', 0xF3}, {'z', 0xF2},
+      {'{', 0xE3}, {'|', 0xD8}, {'}', 0x9C}, {'~', 0xFA},
+  };
+  for (const Case& c : cases) {
+    const VideoMemory after = childOutput(VideoMemory{}, std::string("\x1b(0") + c.selected);
+    EXPECT_EQ(after.cell(1, 1).character, c.code) << c.selected;
+  }
+  // Shifted in as G1 the same, and back to ASCII after.
+  const VideoMemory after = childOutput(VideoMemory{}, "\x1b)0\x0eqx\x0fqx");
+  EXPECT_EQ(rowText(after, 1), "\xc4\xb3qx");
 }
 
 TEST(ChildScreenTest, AlternateScreenGivesOurScreenBack) {
