@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/codes/near_glyphs.h"
@@ -20,8 +21,6 @@ constexpr uint32_t kCellMarkEnd = kCellMarkBase + kRows * kColumns;
 
 // A child that keeps asking for reports it never reads must not grow memory.
 constexpr std::size_t kMaxReplyBytes = 4096;
-
-constexpr uint8_t kBlinkOffset = 16;
 
 // libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
 // them when a sequence has more, so no more than this many separators reach it.
@@ -115,9 +114,9 @@ struct ChildScreen::Emulator {
   VTermScreen* screen = nullptr;
   VTermState* state = nullptr;
 
-  // The palette index a cell's colour stands for; defaults become `fallback`.
-  uint8_t paletteIndex(VTermColor colour, bool isDefault, uint8_t fallback) const {
-    if (isDefault) return fallback;
+  // The palette index a cell's colour stands for; nullopt for the default.
+  std::optional<uint8_t> paletteIndex(VTermColor colour, bool isDefault) const {
+    if (isDefault) return std::nullopt;
     if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < kPaletteOfAnsi.size()) {
       return kPaletteOfAnsi[colour.indexed.idx];
     }
@@ -194,22 +193,19 @@ Cell ChildScreen::landCell(int row, int column) const {
   if (character >= kCellMarkBase && character < kCellMarkEnd) {
     return original_[character - kCellMarkBase];
   }
-  uint8_t foreground =
-      emulator_->paletteIndex(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), colours_.foreground);
-  uint8_t background =
-      emulator_->paletteIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), colours_.background);
-  if (cell.attrs.reverse) {
-    const uint8_t shown = foreground % kBlinkOffset;
-    foreground = background;
-    background = shown;
-  }
-  if (cell.attrs.blink) foreground = foreground % kBlinkOffset + kBlinkOffset;
+  const ChildPen pen{
+      emulator_->paletteIndex(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
+      emulator_->paletteIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
+      cell.attrs.reverse != 0,
+      cell.attrs.blink != 0,
+  };
+  const CellColours colours = cellColours(pen, colours_);
   // Blank cells and the right half of a wide character show as spaces.
   uint8_t code = ' ';
   if (character != 0 && character != std::numeric_limits<uint32_t>::max()) {
     code = nearestCp437(static_cast<char32_t>(character)).value_or('?');
   }
-  return Cell{code, foreground, background, true};
+  return Cell{code, colours.foreground, colours.background, true};
 }
 
 void ChildScreen::land(VideoMemory& screen) const {

@@ -9,7 +9,8 @@
 // the emulator as a private-use character that names the cell; landing maps
 // such a character back to the original cell, colours and all, and every
 // other character (the child's own) to code page 437 in the nearest of the
-// 16 palette colours. All 25 rows scroll: the child is told it has 25, and a
+// 16 palette colours (child_colours.h says how defaults and reverse video
+// come out). All 25 rows scroll: the child is told it has 25, and a
 // pager or a prompt on the last row needs all of them.
 //
 // Pure apart from memory: no descriptors, any byte sequence is accepted.
@@ -21,15 +22,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/child/child_colours.h"
 #include "platform/video_memory.h"
 
 namespace zonedial::platform {
-
-// The console's colours in force: what the child's default colours become.
-struct TextColours {
-  uint8_t foreground = 7;
-  uint8_t background = 0;
-};
 
 class ChildScreen {
  public:

@@ -119,7 +119,10 @@ TEST(ChildScreenTest, ColoursBecomeTheNearestOfOurSixteen) {
       {"\x1b[34;43m", 1, 6},             // blue on yellow: our 1 on brown
       {"\x1b[1;32m", 10, 1},             // bold brightens
       {"\x1b[92;104m", 10, 9},           // bright forms
-      {"\x1b[7m", 1, 15},                // reverse of the defaults
+      {"\x1b[7m", 0, 7},                 // reverse of the defaults: black on light grey
+      {"\x1b[?5h", 0, 7},                // the whole screen reversed
+      {"\x1b[7;31m", 0, 4},              // reverse of red
+      {"\x1b[34m", 1, 0},                // blue text that our blue would hide
       {"\x1b[5;36m", 3 + 16, 1},         // blink
       {"\x1b[38;5;203m", 12, 1},         // 256-colour light red
       {"\x1b[38;2;250;250;90m", 14, 1},  // direct colour
