@@ -28,6 +28,11 @@ constexpr int kMostSeparators = 15;
 constexpr char kCancel = 0x18;
 constexpr uint8_t kSubstitute = 0x1a;
 
+// libvterm 0.1.4 answers the device attributes as a VT100, though it does
+// what a VT220 with colours does; programs test only what the answer claims.
+constexpr std::string_view kVt100Attributes = "?1;2c";
+constexpr std::string_view kOurAttributes = "?62;22c";
+
 // A terminal numbers its colours red before blue; our palette, blue before red.
 constexpr std::array<uint8_t, 16> kPaletteOfAnsi = {0, 4,  2,  6,  1, 5,  3,  7,
                                                     8, 12, 10, 14, 9, 13, 11, 15};
@@ -79,6 +84,18 @@ std::string startingContent(const VideoMemory& screen) {
     out += cursorTo(row, column);
   }
   return out;
+}
+
+// The reply as we give it: the device attributes at the level we claim
+// (after CSI in its 7-bit or 8-bit form), anything else as it is.
+std::string ourReply(std::string_view reply) {
+  for (const std::string_view csi : {std::string_view("\x1b["), std::string_view("\x9b")}) {
+    if (reply.size() == csi.size() + kVt100Attributes.size() && reply.starts_with(csi) &&
+        reply.ends_with(kVt100Attributes)) {
+      return std::string(csi).append(kOurAttributes);
+    }
+  }
+  return std::string(reply);
 }
 
 VTermColor rgbOf(uint32_t value) {
@@ -143,7 +160,8 @@ ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
       vt,
       [](const char* bytes, std::size_t length, void* user) {
         auto& replies = static_cast<ChildScreen*>(user)->replies_;
-        if (replies.size() + length <= kMaxReplyBytes) replies.append(bytes, length);
+        const std::string reply = ourReply({bytes, length});
+        if (replies.size() + reply.size() <= kMaxReplyBytes) replies += reply;
       },
       this);
   feed(startingContent(screen));

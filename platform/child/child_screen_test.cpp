@@ -198,10 +198,23 @@ TEST(ChildScreenTest, QueriesAreAnswered) {
   VideoMemory screen;
   screen.cursorRow = 7;
   screen.cursorColumn = 12;
-  ChildScreen child(screen, {});
-  child.feed("\x1b[6n");
-  EXPECT_EQ(child.takeReplies(), "\x1b[7;12R");
-  EXPECT_EQ(child.takeReplies(), "");
+  const struct {
+    std::string query;
+    std::string reply;
+  } cases[] = {
+      {"\x1b[6n", "\x1b[7;12R"},
+      {"\x1b[c", "\x1b[?62;22c"},  // a VT220 with colours
+      {"\x1b[0c", "\x1b[?62;22c"},
+      {"\x1b G\x1b[c", "\x9b?62;22c"},  // in 8-bit controls once asked for them
+      {"\x1b[>c", "\x1b[>0;100;0c"},    // the secondary attributes stay libvterm's
+      {"\x1b[5n\x1b[c\x1b[6n", "\x1b[0n\x1b[?62;22c\x1b[7;12R"},
+  };
+  for (const auto& c : cases) {
+    ChildScreen child(screen, {});
+    child.feed(c.query);
+    EXPECT_EQ(child.takeReplies(), c.reply) << c.query.substr(1);
+    EXPECT_EQ(child.takeReplies(), "");
+  }
 }
 
 TEST(ChildScreenTest, SequencesWithTooManyParametersAreCancelledHarmlessly) {
