@@ -2,6 +2,7 @@
 // the shell confirmation, the farewell and the hand-over to the setup program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +180,32 @@ TEST(OptionsMenu, TheShellTakesKeysUntilExitThenTheMenuComesBack) {
   const auto* next = nextAfter(run, child);
   ASSERT_NE(next, nullptr);
   expectRows(*next, 1, kMenu, true);
+}
+
+// The interpreter has the whole screen, row 25 too, and its reverse video
+// reads as black on light grey over the menu's white on dark grey.
+TEST(OptionsMenu, TheShellScrollsAllTwentyFiveRowsAndShowsReverseVideoLegibly) {
+  WorkDir dir;
+  dir.writeSettings();
+  RunOptions options;
+  options.attributes = true;
+  options.environment["COMSPEC"] = "/bin/sh";
+  options.environment["PS1"] = "sh> ";
+  const auto run = runZonedial(
+      dir, std::string(kToOptions) + "S\nY\nseq 2000\nprintf '\\033[7mR\\033[m\\n'\nexit\n",
+      options);
+  const auto child = std::find_if(run.snapshots.begin(), run.snapshots.end(),
+                                  [](const Snapshot& shot) { return shot.event == "child"; });
+  ASSERT_NE(child, run.snapshots.end());
+  for (int row = 1; row <= 21; ++row) {
+    EXPECT_EQ(child->row(row), std::to_string(1979 + row)) << "row " << row;
+  }
+  EXPECT_EQ(child->row(22), "sh> printf '\\033[7mR\\033[m\\n'");
+  EXPECT_EQ(child->row(23), "R");
+  EXPECT_EQ(child->row(24), "sh> exit");
+  EXPECT_EQ(child->row(25), "");
+  EXPECT_EQ(child->colours(23, 1), "07");
+  EXPECT_EQ(child->colours(22, 1), "f8");
 }
 
 // zonedial copied alone into a directory, optionally with a setup program beside it.
