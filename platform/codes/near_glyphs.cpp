@@ -10,8 +10,9 @@ namespace {
 // The DEC special graphics set (bytes 0x5F-0x7E once it is selected), as
 // the emulator gives it; those with an exact glyph map through cp437.h.
 constexpr std::pair<char32_t, uint8_t> kDecGraphics[] = {
-    {0x25C6, 0x04},  // ` diamond: the card suit's diamond
-    // b-e, h, i: pictures of the controls HT FF CR LF NL VT show as the
+    // ` the diamond: the card suit's.
+    {0x25C6, 0x04},
+    // b-e, h, i: the pictures of the controls HT FF CR LF NL VT, as the
     // glyphs the old screen gave those very bytes.
     {0x2409, 0x09},
     {0x240C, 0x0C},
@@ -25,27 +26,33 @@ constexpr std::pair<char32_t, uint8_t> kDecGraphics[] = {
     {0x23BB, 0xC4},
     {0x23BC, '_'},
     {0x23BD, '_'},
-    {0x2A7D, 0xF3},  // y less than or equal, slanted
-    {0x2A7E, 0xF2},  // z greater than or equal, slanted
-    {0x2260, 0xD8},  // | not equal: two bars crossed by a stroke
+    // y z: less and greater than or equal, slanted; | not equal, as two bars
+    // crossed by a stroke.
+    {0x2A7D, 0xF3},
+    {0x2A7E, 0xF2},
+    {0x2260, 0xD8},
 };
 
 // Characters of modern text and terminal programs with a stand-in any reader takes for them.
 constexpr std::pair<char32_t, uint8_t> kNearMatches[] = {
-    {0x00A6, 0xB3},  // broken bar
-    {0x00D7, 'x'},   // multiplication sign
+    // Broken bar, multiplication sign.
+    {0x00A6, 0xB3},
+    {0x00D7, 'x'},
+    // Spaces of other widths.
     {0x2002, ' '},
     {0x2003, ' '},
     {0x2009, ' '},
     {0x200A, ' '},
-    {0x202F, ' '},  // spaces
+    {0x202F, ' '},
+    // Hyphens, dashes, the minus sign; the horizontal bar as a line.
     {0x2010, '-'},
     {0x2011, '-'},
     {0x2012, '-'},
     {0x2013, '-'},
     {0x2014, '-'},
+    {0x2212, '-'},
     {0x2015, 0xC4},
-    {0x2212, '-'},  // hyphens, dashes, minus
+    // Curly quotes and primes, single guillemets.
     {0x2018, '\''},
     {0x2019, '\''},
     {0x201A, ','},
@@ -57,22 +64,25 @@ constexpr std::pair<char32_t, uint8_t> kNearMatches[] = {
     {0x201F, '"'},
     {0x2033, '"'},
     {0x2039, '<'},
-    {0x203A, '>'},  // single guillemets
-    {0x2026, '.'},  // ellipsis: one cell holds one dot
+    {0x203A, '>'},
+    // The ellipsis: one cell holds one dot.
+    {0x2026, '.'},
+    // Pointers and bullets.
     {0x2023, 0x10},
     {0x25B6, 0x10},
     {0x25B8, 0x10},
     {0x25C0, 0x11},
-    {0x25C2, 0x11},  // pointers
+    {0x25C2, 0x11},
     {0x25CF, 0x07},
     {0x2043, '-'},
     {0x25E6, 0x09},
     {0x25AA, 0xFE},
-    {0x25FE, 0xFE},  // bullets
+    {0x25FE, 0xFE},
+    // Check marks as the square root's tick, ballot crosses as x.
     {0x2713, 0xFB},
-    {0x2714, 0xFB},  // check marks: the square root's tick
+    {0x2714, 0xFB},
     {0x2717, 'x'},
-    {0x2718, 'x'},  // ballot crosses
+    {0x2718, 'x'},
     // Heavy, dashed and rounded box drawing as the light lines.
     {0x2501, 0xC4},
     {0x2503, 0xB3},
