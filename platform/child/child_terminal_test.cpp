@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/child/key_bytes.h"
@@ -158,6 +159,7 @@ TEST(ChildTerminalTest, StartFailuresGiveTheirErrno) {
     EXPECT_EQ(child.start(c.argv, screen, {}), c.error) << (c.argv.empty() ? "" : c.argv[0]);
     EXPECT_FALSE(child.pump(screen));
   }
+  std::filesystem::remove(notExecutable);
 }
 
 TEST(ChildTerminalTest, AFailedForkGivesItsErrno) {
