@@ -138,7 +138,9 @@ std::vector<CityPrefixes> localPrefixes(std::string_view homeCode) {
   for (int list = 1; list <= kPrefixLists; ++list) {
     CityPrefixes city{std::string(prefixListCity(list)), {}};
     const auto terminator = static_cast<float>(-list);
-    for (float item = items.number(); item != terminator; item = items.number()) {
+    for (;;) {
+      const float item = items.number();
+      if (item == terminator) break;
       if (item < kLowest || item > kHighest) continue;
       const PrefixAnswer answer = lookUpPrefix(item, homeCode);
       if (answer.local && answer.city == city.city) city.prefixes.push_back(static_cast<int>(item));
