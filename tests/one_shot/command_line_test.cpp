@@ -149,6 +149,23 @@ TEST(OneShotAnswers, UnknownHomeOptionRefused) {
   }
 }
 
+// --directory reads the settings of that directory, not of the one started in.
+TEST(OneShotAnswers, DirectoryOptionChoosesTheSettings) {
+  WorkDir elsewhere;
+  elsewhere.write("config.zd2", "T\r\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--directory", elsewhere.path().string(), "--check", "241"},
+        std::vector<std::string>{"--check", "241", "--directory=" + elsewhere.path().string()}}) {
+    const RunResult result = answer({arguments, "SA\r\n", 1, "", ""});
+    EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+    EXPECT_EQ(result.trailing, "241 is in Santa Ana: not local from Trabuco (T)\n");
+  }
+  const RunResult missing = answer(
+      {{"--directory", (elsewhere.path() / "none").string(), "--check", "241"}, {}, 2, "", ""});
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_NE(missing.standardError.find("cannot enter"), std::string::npos) << missing.standardError;
+}
+
 using CityPrefixes = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 // The --list text: a heading, then a city in the first 18 columns and its
