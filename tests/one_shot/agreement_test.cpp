@@ -112,11 +112,10 @@ void expectAgreement(const RunResult& screens, const RunResult& answers, const s
 // config.zd2 as the screens read it, odd values included: small letters,
 // an unknown code, the empty item, quotes and blanks around the value.
 TEST(CheckAgreesWithScreens, HomeFromSettingsFile) {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = {"sa\r\n",     "X\r\n",      "\r\n",
+                                    "\"SA\"\r\n", "  GG  \r\n", "T,SA\r\n"};
+  lines.reserve(lines.size() + kHomeCodes.size());
   for (const std::string& code : kHomeCodes) lines.push_back(code + "\r\n");
-  for (const char* odd : {"sa\r\n", "X\r\n", "\r\n", "\"SA\"\r\n", "  GG  \r\n", "T,SA\r\n"}) {
-    lines.emplace_back(odd);
-  }
   for (const std::string& line : lines) {
     WorkDir dir;
     dir.write("config.zd2", line);
