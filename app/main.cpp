@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/one_shot.h"
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
+#include "app/working_directory.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -31,6 +33,9 @@ using zonedial::ProgramEnd;
 
 constexpr std::string_view kUsage =
     "Usage: zonedial [--interface terminal|window|headless] [--help] [--version]\n"
+    "       zonedial --check PREFIX... [--home CODE] [--json]\n"
+    "       zonedial --list [--home CODE] [--json]\n"
+    "Each also takes --directory DIR or --home-directory.\n"
     "Is a call to this dialing prefix local from your home area? Reads\n"
     "Graphics.zd2 and config.zd2 from the current directory.\n";
 
@@ -92,7 +97,23 @@ int finishProcess(const ProgramEnd& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const zonedial::CommandLine line = zonedial::parseCommandLine(argc, argv);
+  // The directory first, so the answers and the session both read its settings.
+  const zonedial::WorkingDirectoryChoice place = zonedial::takeDirectoryOptions(argc, argv);
+  if (!place.complaint.empty()) {
+    std::fprintf(stderr, "zonedial: %s\n%s", place.complaint.c_str(), kUsage.data());
+    return 2;
+  }
+  if (const std::string problem = zonedial::enterWorkingDirectory(place, environment);
+      !problem.empty()) {
+    std::fprintf(stderr, "zonedial: %s\n", problem.c_str());
+    return 2;
+  }
+  argc = static_cast<int>(place.arguments.size());
+  const char* const* arguments = place.arguments.data();
+  if (const auto oneShot = zonedial::parseOneShot(argc, arguments); oneShot.wanted) {
+    return zonedial::runOneShot(oneShot);
+  }
+  const zonedial::CommandLine line = zonedial::parseCommandLine(argc, arguments);
   switch (line.action) {
     case zonedial::CommandLine::Action::help:
       std::fputs(kUsage.data(), stdout);

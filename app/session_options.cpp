@@ -9,7 +9,7 @@ namespace zonedial {
 
 namespace {
 
-constexpr long kDefaultCountMicroseconds = 500;
+constexpr long kDefaultCountMicroseconds = 1000;
 
 CommandLine refuse(std::string complaint) {
   return {CommandLine::Action::refuse, std::nullopt, std::move(complaint)};

@@ -35,7 +35,7 @@ Interface chooseInterface(std::optional<Interface> option, const char* environme
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
-// ZONEDIAL_COUNT_US (default 500), the interpreter ($COMSPEC, else $SHELL,
+// ZONEDIAL_COUNT_US (default 1000), the interpreter ($COMSPEC, else $SHELL,
 // else /bin/sh) and zonedial-setup in the directory of `executable`.
 ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable);
 

@@ -74,14 +74,14 @@ TEST(ConsoleSettingsFromEnvironment, Cases) {
     std::string interpreter;
   };
   const std::vector<Case> cases = {
-      {{}, 500, "/bin/sh"},
+      {{}, 1000, "/bin/sh"},
       {{{"ZONEDIAL_COUNT_US", "0"}}, 0, "/bin/sh"},
       {{{"ZONEDIAL_COUNT_US", "1200"}}, 1200, "/bin/sh"},
-      {{{"ZONEDIAL_COUNT_US", "-3"}}, 500, "/bin/sh"},
-      {{{"ZONEDIAL_COUNT_US", "12x"}}, 500, "/bin/sh"},
-      {{{"SHELL", "/bin/bash"}}, 500, "/bin/bash"},
-      {{{"SHELL", "/bin/bash"}, {"COMSPEC", "/bin/dash"}}, 500, "/bin/dash"},
-      {{{"SHELL", "/bin/bash"}, {"COMSPEC", ""}}, 500, "/bin/bash"},
+      {{{"ZONEDIAL_COUNT_US", "-3"}}, 1000, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "12x"}}, 1000, "/bin/sh"},
+      {{{"SHELL", "/bin/bash"}}, 1000, "/bin/bash"},
+      {{{"SHELL", "/bin/bash"}, {"COMSPEC", "/bin/dash"}}, 1000, "/bin/dash"},
+      {{{"SHELL", "/bin/bash"}, {"COMSPEC", ""}}, 1000, "/bin/bash"},
   };
   for (const Case& c : cases) {
     auto lookup = [&](const char* name) -> const char* {

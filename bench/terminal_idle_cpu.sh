@@ -25,7 +25,7 @@ if [ -x "$ZONEDIAL" ]; then
   wait_for zd "? "
   measure zd "zonedial at the prefix prompt"
 
-  # The disclaimer holds for 7500 counts, 3.75 s at the default 500 us a count.
+  # The disclaimer holds for 7500 counts, 7.5 s at the default 1000 us a count.
   tm new-session -d -s zdpause -x 100 -y 30 -c "$dir" "exec $ZONEDIAL --interface terminal"
   wait_for zdpause "The author assumes"
   measure zdpause "zonedial during the disclaimer pause" 3

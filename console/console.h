@@ -24,7 +24,7 @@ class FileSystem;
 }
 
 struct ConsoleSettings {
-  long countMicroseconds = 500;   // real time of one pauseCount step
+  long countMicroseconds = 1000;  // real time of one pauseCount step
   std::string interpreter;        // command interpreter for runShell (host path)
   std::string setupProgram;       // host path that "setup.exe" maps to
 };

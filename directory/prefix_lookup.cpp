@@ -1,9 +1,13 @@
 #include "directory/prefix_lookup.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "console/parse/data_item.h"
 #include "directory/directory_stream.h"
 
 namespace zonedial {
@@ -15,8 +19,9 @@ struct HomeArea {
   std::string_view sentinel;
 };
 
-// Orders 1 to 13; every other HomeCode, "YL" among them, falls through to the last list.
-constexpr std::array<HomeArea, 13> kHomeAreas = {{
+// Orders 1 to 13 are tested; every other HomeCode, "YL" among them, falls
+// through to the last list, so the fourteenth row is never compared.
+constexpr std::array<HomeArea, 14> kHomeAreas = {{
     {"A", "dog"},
     {"B", "cat"},
     {"BP", "cat"},
@@ -30,43 +35,131 @@ constexpr std::array<HomeArea, 13> kHomeAreas = {{
     {"SA", "cat"},
     {"S", "cat"},
     {"T", "cat"},
+    {"YL", "cat"},
 }};
-constexpr std::string_view kLastSentinel = "cat";
+constexpr std::size_t kTestedHomeAreas = 13;
 
-void skipTo(Console& console, std::string_view sentinel) {
-  while (console.readDataText() != sentinel) {
+constexpr std::array<std::string_view, 14> kHomeCodes = [] {
+  std::array<std::string_view, 14> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = kHomeAreas[i].code;
+  return codes;
+}();
+
+void skipTo(DirectoryItems& items, std::string_view sentinel) {
+  while (items.text() != sentinel) {
   }
 }
 
-Entry scanFor(Program& program, std::string_view sentinel) {
+bool scanFor(DirectoryItems& items, std::string_view cityName, std::string_view sentinel) {
   for (;;) {
-    const std::string item = program.console.readDataText();
-    if (item == program.cityName) return Entry::showLocal;
-    if (item == sentinel) return Entry::showNotLocal;
+    const std::string item = items.text();
+    if (item == cityName) return true;
+    if (item == sentinel) return false;
   }
 }
+
+// The screens' items: every read goes through the console and its error trap.
+class ConsoleItems : public DirectoryItems {
+ public:
+  explicit ConsoleItems(Console& console) : console_(console) {}
+  float number() override { return console_.readDataNumber(); }
+  std::string text() override { return console_.readDataText(); }
+
+ private:
+  Console& console_;
+};
+
+// The stream read directly. The walks never read past the final "cat", so
+// a failure here is a fault in the stream itself.
+class StreamItems : public DirectoryItems {
+ public:
+  StreamItems() : reader_(directoryStream()) {}
+  float number() override {
+    float value = 0;
+    check(reader_.readNumber(value));
+    return value;
+  }
+  std::string text() override {
+    std::string value;
+    check(reader_.readText(value));
+    return value;
+  }
+
+ private:
+  static void check(DataStatus status) {
+    if (status != DataStatus::ok) throw std::logic_error("the directory stream ends early");
+  }
+  DataReader reader_;
+};
 
 }  // namespace
 
-Entry findCity(Program& program) {
+bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName) {
   for (int list = 1; list <= kPrefixLists; ++list) {
-    program.cityName = std::string(prefixListCity(list));
+    cityName = std::string(prefixListCity(list));
     const auto terminator = static_cast<float>(-list);
     for (;;) {
-      const float item = program.console.readDataNumber();
-      if (item == program.prefix) return Entry::checkLocalArea;
+      const float item = items.number();
+      if (item == prefix) return true;
       if (item == terminator) break;
     }
   }
-  return Entry::showNotLocal;
+  return false;
+}
+
+bool walkLocalAreas(DirectoryItems& items, std::string_view homeCode, std::string_view cityName) {
+  for (std::size_t order = 0; order < kTestedHomeAreas; ++order) {
+    const HomeArea& area = kHomeAreas[order];
+    if (homeCode == area.code) return scanFor(items, cityName, area.sentinel);
+    skipTo(items, area.sentinel);
+  }
+  return scanFor(items, cityName, kHomeAreas.back().sentinel);
+}
+
+std::span<const std::string_view> homeCodes() {
+  return kHomeCodes;
+}
+
+PrefixAnswer lookUpPrefix(float prefix, std::string_view homeCode) {
+  StreamItems items;
+  PrefixAnswer answer;
+  std::string cityName;
+  answer.found = walkPrefixLists(items, prefix, cityName);
+  if (!answer.found) return answer;
+  answer.city = cityName;
+  answer.local = walkLocalAreas(items, homeCode, cityName);
+  return answer;
+}
+
+std::vector<CityPrefixes> localPrefixes(std::string_view homeCode) {
+  constexpr float kLowest = 100, kHighest = 999;  // what the prompt hands over
+  StreamItems items;
+  std::vector<CityPrefixes> cities;
+  for (int list = 1; list <= kPrefixLists; ++list) {
+    CityPrefixes city{std::string(prefixListCity(list)), {}};
+    const auto terminator = static_cast<float>(-list);
+    for (;;) {
+      const float item = items.number();
+      if (item == terminator) break;
+      if (item < kLowest || item > kHighest) continue;
+      const PrefixAnswer answer = lookUpPrefix(item, homeCode);
+      if (answer.local && answer.city == city.city) city.prefixes.push_back(static_cast<int>(item));
+    }
+    if (!city.prefixes.empty()) cities.push_back(std::move(city));
+  }
+  return cities;
+}
+
+Entry findCity(Program& program) {
+  ConsoleItems items(program.console);
+  return walkPrefixLists(items, program.prefix, program.cityName) ? Entry::checkLocalArea
+                                                                  : Entry::showNotLocal;
 }
 
 Entry checkLocalArea(Program& program) {
-  for (const HomeArea& area : kHomeAreas) {
-    if (program.HomeCode == area.code) return scanFor(program, area.sentinel);
-    skipTo(program.console, area.sentinel);
-  }
-  return scanFor(program, kLastSentinel);
+  ConsoleItems items(program.console);
+  return walkLocalAreas(items, program.HomeCode, program.cityName) ? Entry::showLocal
+                                                                   : Entry::showNotLocal;
 }
 
 Entry showNotLocal(Program& program) {

@@ -2,11 +2,61 @@
 // lists of the DirectoryStream, checkLocalArea walks on to the home area's
 // local-area list, showNotLocal writes the not-local line. One forward pass
 // over the stream; the caller must have rewound it (askPrefix does).
+//
+// The walk itself is kept apart from where its items come from, so the
+// command line's answers (lookUpPrefix) run the very same steps over a plain
+// reader of the stream that the screens run through the console.
 #pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "program/program.h"
 
 namespace zonedial {
+
+// The items of the DirectoryStream, one at a time from the read position.
+class DirectoryItems {
+ public:
+  virtual ~DirectoryItems() = default;
+  virtual float number() = 0;
+  virtual std::string text() = 0;
+};
+
+// findCity's walk: reads numbers until `prefix` or the terminator -26,
+// setting cityName to each list's city as it begins. True when found; the
+// position is then just behind the prefix.
+bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName);
+
+// checkLocalArea's walk from where walkPrefixLists stopped: passes over the
+// lists of the home codes tested before homeCode and scans homeCode's list
+// (the last one for a code that is none of the thirteen) for cityName.
+bool walkLocalAreas(DirectoryItems& items, std::string_view homeCode, std::string_view cityName);
+
+// The fourteen home codes in the order the walk knows them ("YL" last).
+std::span<const std::string_view> homeCodes();
+
+struct PrefixAnswer {
+  bool found = false;  // in a prefix list
+  std::string city;    // its city when found
+  bool local = false;
+};
+
+// Both walks over the DirectoryStream from its first item, as one entry at
+// the prompt gets them.
+PrefixAnswer lookUpPrefix(float prefix, std::string_view homeCode);
+
+struct CityPrefixes {
+  std::string city;
+  std::vector<int> prefixes;  // in stream order
+};
+
+// Every city of the prefix lists, in stream order, with those of its
+// prefixes (100 to 999) that lookUpPrefix calls local from homeCode; cities
+// without one are left out.
+std::vector<CityPrefixes> localPrefixes(std::string_view homeCode);
 
 // Reads numbers until program.prefix or the terminator -26; sets cityName to
 // each list's city as it begins. Gives checkLocalArea or showNotLocal.

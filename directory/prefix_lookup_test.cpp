@@ -73,5 +73,52 @@ TEST_F(LookupTest, NumbersInNoListEndWithTheLastCity) {
   }
 }
 
+// The plain reader the command line uses walks to the same outcome as the
+// console, for every number the prompt hands over and a fraction.
+TEST_F(LookupTest, PlainWalkAgreesWithConsoleWalk) {
+  std::vector<float> numbers = {250.5F, 99.5F};
+  for (int n = 100; n <= 999; ++n) numbers.push_back(static_cast<float>(n));
+  for (const std::string& code : kHomeCodes) {
+    for (float prefix : numbers) {
+      const Outcome screens = check(prefix, code);
+      const PrefixAnswer answer = lookUpPrefix(prefix, code);
+      EXPECT_EQ(answer.local, screens.entry == Entry::showLocal) << prefix << " " << code;
+      if (answer.found) {
+        EXPECT_EQ(answer.city, screens.cityName) << prefix << " " << code;
+      }
+    }
+  }
+  EXPECT_FALSE(lookUpPrefix(100, "SA").found);
+  EXPECT_FALSE(lookUpPrefix(250.5F, "I").found);
+}
+
+// The local list of each home code against the tables written out by hand.
+TEST(LocalPrefixes, EveryHomeCode) {
+  for (const std::string& code : kHomeCodes) {
+    const auto& names = localAreaFor(code).names;
+    std::vector<CityPrefixes> expected;
+    for (const auto& list : prefixTable()) {
+      if (std::find(names.begin(), names.end(), list.city) == names.end()) continue;
+      CityPrefixes city{std::string(list.city), {}};
+      for (int prefix : list.prefixes) {
+        if (prefix >= 100) city.prefixes.push_back(prefix);
+      }
+      expected.push_back(city);
+    }
+    const std::vector<CityPrefixes> found = localPrefixes(code);
+    ASSERT_EQ(found.size(), expected.size()) << code;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].city, expected[i].city) << code;
+      EXPECT_EQ(found[i].prefixes, expected[i].prefixes) << code << " " << found[i].city;
+    }
+  }
+}
+
+TEST(HomeCodes, TheFourteenInTheirOrder) {
+  const std::vector<std::string_view> codes(homeCodes().begin(), homeCodes().end());
+  EXPECT_EQ(codes, (std::vector<std::string_view>{"A", "B", "BP", "C", "F", "GG", "I", "NB", "O",
+                                                  "P", "SA", "S", "T", "YL"}));
+}
+
 }  // namespace
 }  // namespace zonedial

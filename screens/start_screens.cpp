@@ -107,13 +107,13 @@ void drawLetter(Console& console, const LogoLetter& letter) {
   for (const Stroke& s : letter.strokes) console.drawLine(s.x1, s.y1, s.x2, s.y2, letter.colour, 0);
 }
 
-void drawLogo(Console& console) {
+}  // namespace
+
+void drawTitleLogo(Console& console) {
   drawLetter(console, letterZ());
   console.drawCircle(kCircleX, kCircleY, kCircleRadius, kCircleColour);
   for (const LogoLetter& letter : lettersAfterCircle()) drawLetter(console, letter);
 }
-
-}  // namespace
 
 void showCredits(Program& program) {
   Console& console = program.console;
@@ -150,7 +150,7 @@ void showGraphicsTitle(Program& program) {
   Console& console = program.console;
   console.clearScreen();
   console.setScreenMode(8);
-  drawLogo(console);
+  drawTitleLogo(console);
   console.setColors(3);
   console.printLine(kVersionLine);
   console.printInline(kEditionLine);

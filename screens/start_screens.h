@@ -17,6 +17,10 @@ void showDisclaimer(Program& program);
 // and sets foreground 15. Gives askPrefixAfterTitle.
 Entry showTextTitle(Program& program);
 
+// The graphics title's logo, drawn over the mode 8 picture as it is; the
+// program's icon is made from it at build time.
+void drawTitleLogo(Console& console);
+
 // Clears, draws the logo in mode 8 with the two text lines, holds them, and
 // comes back in text mode 0 with foreground 15 on background 8.
 void showGraphicsTitle(Program& program);

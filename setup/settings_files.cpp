@@ -112,4 +112,23 @@ int writeSettings(const std::filesystem::path& directory, const Settings& settin
   return syncDirectory(directory);
 }
 
+int writeMissingSettings(const std::filesystem::path& directory, const Settings& settings) {
+  const std::filesystem::path targets[] = {directory / kDisplayFile, directory / kHomeFile};
+  const std::string_view values[] = {settings.display, settings.home};
+  bool wrote = false;
+  for (int i = 0; i < 2; ++i) {
+    if (access(targets[i].c_str(), F_OK) == 0) continue;
+    const std::filesystem::path temporary = temporaryBeside(targets[i]);
+    int error = writeTemporary(temporary, values[i]);
+    // A link, unlike a rename, never replaces a file that appeared meanwhile.
+    if (error == 0 && link(temporary.c_str(), targets[i].c_str()) != 0 && errno != EEXIST) {
+      error = errno;
+    }
+    unlink(temporary.c_str());
+    if (error != 0) return error;
+    wrote = true;
+  }
+  return wrote ? syncDirectory(directory) : 0;
+}
+
 }  // namespace zonedial::setup

@@ -38,6 +38,11 @@ CurrentSettings readSettings(const std::filesystem::path& directory);
 // came between the two renames.
 int writeSettings(const std::filesystem::path& directory, const Settings& settings);
 
+// Writes each of the two files that is not there yet, in the same safe way,
+// and leaves an existing one as it is (even one made meanwhile). Returns 0
+// or the errno of the step that failed.
+int writeMissingSettings(const std::filesystem::path& directory, const Settings& settings);
+
 // The bytes of one settings file for `value`.
 std::string settingLine(std::string_view value);
 

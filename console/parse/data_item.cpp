@@ -20,6 +20,12 @@ struct Cursor {
   void skipBlanks() {
     while (!atEnd() && peek() == ' ') ++offset;
   }
+  // Takes one character when it is `c`.
+  bool take(char c) {
+    if (atEnd() || peek() != c) return false;
+    ++offset;
+    return true;
+  }
   // Takes one character when it is any of `chars`.
   bool take(std::string_view chars) {
     if (atEnd() || chars.find(peek()) == std::string_view::npos) return false;
@@ -37,7 +43,7 @@ std::string scanNumber(Cursor& at) {
   at.skipBlanks();
   if (!at.atEnd() && (at.peek() == '+' || at.peek() == '-')) text += at.record[at.offset++];
   at.takeDigits(text);
-  if (at.take(".")) {
+  if (at.take('.')) {
     text += '.';
     at.takeDigits(text);
   }
@@ -51,7 +57,23 @@ std::string scanNumber(Cursor& at) {
   return text;
 }
 
+// Whole numbers of up to seven digits are exact in single precision, so the
+// prefixes, the commonest items, need no general conversion.
+bool smallWholeNumber(const std::string& text, float& value) {
+  const std::size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t digits = text.size() - start;
+  if (digits == 0 || digits > 7) return false;
+  long whole = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (!isDigit(text[i])) return false;
+    whole = whole * 10 + (text[i] - '0');
+  }
+  value = static_cast<float>(text[0] == '-' ? -whole : whole);
+  return true;
+}
+
 float numberValue(const std::string& text) {
+  if (float value = 0; smallWholeNumber(text, value)) return value;
   bool digits = false;
   for (const char c : text) digits = digits || isDigit(c);
   if (!digits) return 0;
@@ -63,7 +85,7 @@ float numberValue(const std::string& text) {
 }
 
 std::string scanText(Cursor& at) {
-  if (at.take("\"")) {
+  if (at.take('"')) {
     const std::size_t close = at.record.find('"', at.offset);
     const std::size_t end = close == std::string_view::npos ? at.record.size() : close;
     std::string text(at.record.substr(at.offset, end - at.offset));
@@ -98,7 +120,7 @@ DataStatus readItem(std::span<const std::string_view> records, std::size_t& reco
     offset = 0;
     return DataStatus::ok;
   }
-  if (!at.take(",")) return DataStatus::syntax;
+  if (!at.take(',')) return DataStatus::syntax;
   record = r;
   offset = at.offset;
   return DataStatus::ok;

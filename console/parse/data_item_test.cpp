@@ -67,6 +67,13 @@ TEST(DataItemTest, NumberSyntax) {
                number(1), numberFails(DataStatus::syntax), text("9x"), number(3)});
 }
 
+// Whole numbers on both sides of seven digits, where the conversion changes.
+TEST(DataItemTest, WholeNumbers) {
+  expectReads({"9999999", "-9999999", "16777217", "+0", "-0", "- 12", "0000001", "12345678"},
+              {number(9999999), number(-9999999), number(16777216), number(0), number(-0.0f),
+               number(-12), number(1), number(12345678)});
+}
+
 TEST(DataItemTest, QuotedTexts) {
   expectReads(
       {"\"a, b\"  ,\"open", "\"x\"y", "after"},

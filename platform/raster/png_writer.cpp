@@ -29,11 +29,11 @@ void appendChunk(std::string& out, const char (&type)[5], const std::string& dat
                            crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(typed.size()))));
 }
 
-std::string header() {
+std::string header(int width, int height, int bitDepth) {
   std::string data;
-  appendBigEndian(data, kPixelWidth);
-  appendBigEndian(data, kPixelHeight);
-  data += static_cast<char>(kBitDepth);
+  appendBigEndian(data, static_cast<uint32_t>(width));
+  appendBigEndian(data, static_cast<uint32_t>(height));
+  data += static_cast<char>(bitDepth);
   data += static_cast<char>(kIndexedColour);
   data += '\0';  // deflate
   data += '\0';  // adaptive filtering (each row says "none")
@@ -76,6 +76,19 @@ std::string deflate(const std::string& raw) {
   return packed;
 }
 
+// Each row: filter byte 0, then one byte a pixel.
+std::string byteScanlines(int width, int height, std::span<const uint8_t> indexes) {
+  std::string raw;
+  raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) + 1));
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';
+    for (int x = 0; x < width; ++x) {
+      raw += static_cast<char>(indexes[static_cast<std::size_t>(y) * width + x] & 15);
+    }
+  }
+  return raw;
+}
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -84,9 +97,22 @@ struct FileCloser {
 
 std::string encodePng(const VideoMemory& screen) {
   std::string png = "\x89PNG\r\n\x1a\n";
-  appendChunk(png, "IHDR", header());
+  appendChunk(png, "IHDR", header(kPixelWidth, kPixelHeight, kBitDepth));
   appendChunk(png, "PLTE", palette());
   appendChunk(png, "IDAT", deflate(scanlines(screen)));
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+std::string encodeIndexedPng(int width, int height, std::span<const uint8_t> indexes) {
+  if (width <= 0 || height <= 0 ||
+      indexes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw std::invalid_argument("a picture needs width * height indexes");
+  }
+  std::string png = "\x89PNG\r\n\x1a\n";
+  appendChunk(png, "IHDR", header(width, height, 8));
+  appendChunk(png, "PLTE", palette());
+  appendChunk(png, "IDAT", deflate(byteScanlines(width, height, indexes)));
   appendChunk(png, "IEND", {});
   return png;
 }

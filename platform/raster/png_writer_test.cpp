@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace zonedial::platform {
@@ -79,6 +81,26 @@ TEST(PngWriter, WritesTheFileAndReportsAFailure) {
   expectPicture(decode(bytes), *screen);
   EXPECT_FALSE(writePng(*screen, std::filesystem::path(dir) / "missing" / "2.png"));
   std::filesystem::remove_all(dir);
+}
+
+// Pictures of any size, odd ones and a single pixel among them, keep every
+// pixel's colour; a size that does not fit the pixels is refused.
+TEST(IndexedPng, AnySizeRoundTrips) {
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {3, 5}, {48, 48}}) {
+    std::vector<uint8_t> indexes(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<uint8_t>(i * 5 % 16);
+    const Decoded decoded = decode(encodeIndexedPng(width, height, indexes));
+    ASSERT_EQ(decoded.width, width);
+    ASSERT_EQ(decoded.height, height);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+      const uint32_t got =
+          (decoded.rgb[3 * i] << 16) | (decoded.rgb[3 * i + 1] << 8) | decoded.rgb[3 * i + 2];
+      ASSERT_EQ(got, kPalette[indexes[i]]) << width << "x" << height << " pixel " << i;
+    }
+  }
+  const std::vector<uint8_t> four(4);
+  EXPECT_THROW(encodeIndexedPng(3, 1, four), std::invalid_argument);
+  EXPECT_THROW(encodeIndexedPng(0, 0, {}), std::invalid_argument);
 }
 
 }  // namespace

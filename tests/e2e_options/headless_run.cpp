@@ -183,9 +183,13 @@ RunResult runZonedial(const WorkDir& dir, std::string_view keys, const RunOption
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
   std::string programPath = program.string();
-  char* argv[] = {programPath.data(), nullptr};
+  std::vector<std::string> arguments = options.arguments;
+  std::vector<char*> argv = {programPath.data()};
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int failed = ::posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv, envp.data());
+  const int failed =
+      ::posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + programPath);
 

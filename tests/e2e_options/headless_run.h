@@ -65,6 +65,7 @@ class WorkDir {
 struct RunOptions {
   std::map<std::string, std::string> environment;  // added to a small clean environment
   std::filesystem::path program;                   // default: the built zonedial
+  std::vector<std::string> arguments;              // after the program's name
   bool attributes = false;                         // ZONEDIAL_SNAPSHOT_ATTRS=1
   int timeoutSeconds = 30;
 };

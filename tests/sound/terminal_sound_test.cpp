@@ -58,7 +58,8 @@ class TmuxRun {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "Graphics.zd2", std::ios::binary) << display << "\r\n";
     std::ofstream(dir_ / "config.zd2", std::ios::binary) << "SA\r\n";
-    std::string env = "env";
+    // The timings below were chosen for 500 us a count, half the default.
+    std::string env = "env ZONEDIAL_COUNT_US=500";
     for (const auto& [name, value] : environment) env += " " + name + "=" + quoted(value);
     const std::string inner = "cd " + quoted(dir_.string()) + " && " + env + " " +
                               quoted(ZONEDIAL_PROGRAM) + " --interface terminal; echo $? > status";

@@ -1,0 +1,280 @@
+#include "app/one_shot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "console/errors.h"
+#include "console/files/file_table.h"
+#include "directory/directory_stream.h"
+#include "directory/prefix_lookup.h"
+#include "platform/codes/cp437.h"
+#include "platform/files/file_system.h"
+
+namespace zonedial {
+
+namespace {
+
+constexpr std::string_view kHomeFile = "config.zd2";
+constexpr std::string_view kNoHome =
+    "zonedial: no home area: give --home CODE, or write config.zd2 in the working directory "
+    "(zonedial-setup does)\n";
+constexpr std::string_view kOneShotUsage =
+    "Usage: zonedial --check PREFIX... [--home CODE] [--json]\n"
+    "       zonedial --list [--home CODE] [--json]\n";
+constexpr std::size_t kListWidth = 78;
+constexpr std::size_t kCityColumn = 18;  // the longest city name and a blank
+
+bool startsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+std::string codeList() {
+  std::string list;
+  for (std::string_view code : homeCodes()) list += (list.empty() ? "" : " ") + std::string(code);
+  return list;
+}
+
+bool isHomeCode(std::string_view code) {
+  const auto codes = homeCodes();
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// --- the command line -----------------------------------------------------------------
+
+// Takes the value of --home from "--home=CODE" or the next argument.
+bool takeHome(std::string_view arg, int& i, int argc, const char* const* argv,
+              OneShotCommand& command) {
+  std::string value;
+  if (startsWith(arg, "--home=")) {
+    value = std::string(arg.substr(7));
+  } else if (i + 1 < argc) {
+    value = argv[++i];
+  } else {
+    command.complaint = "--home needs a home-area code (one of: " + codeList() + ")";
+    return false;
+  }
+  if (!isHomeCode(value)) {
+    command.complaint = "unknown home area '" + value + "' (one of: " + codeList() + ")";
+    return false;
+  }
+  command.request.home = value;
+  return true;
+}
+
+bool oneShotOption(std::string_view arg) {
+  return arg == "--check" || arg == "--list" || arg == "--json" || arg == "--home" ||
+         startsWith(arg, "--home=");
+}
+
+// --- the answers ----------------------------------------------------------------------
+
+// A prefix as the prompt would hand it to the lookup: three digits, 100 to 999.
+std::optional<int> prefixNumber(std::string_view typed) {
+  if (typed.size() != 3 || typed[0] < '1' || typed[0] > '9') return std::nullopt;
+  if (!std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return (typed[0] - '0') * 100 + (typed[1] - '0') * 10 + (typed[2] - '0');
+}
+
+// The home code as text to show: the settings file holds code page 437 bytes.
+std::string shownCode(std::string_view code) {
+  return platform::cp437ToUtf8(code);
+}
+
+// "Santa Ana (SA)"; a code that is none of the fourteen selects the last list.
+std::string homeDescription(std::string_view code) {
+  const auto codes = homeCodes();
+  const auto known = std::find(codes.begin(), codes.end(), code);
+  const auto index = known == codes.end() ? codes.size() - 1 : known - codes.begin();
+  const std::string city(prefixListCity(static_cast<int>(index) + 1));
+  if (known != codes.end()) return city + " (" + std::string(code) + ")";
+  return "\"" + shownCode(code) + "\", which counts as " + city + " (" + std::string(codes.back()) +
+         ")";
+}
+
+std::string jsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string checkLine(int prefix, const PrefixAnswer& answer, const std::string& home) {
+  const std::string number = std::to_string(prefix);
+  if (!answer.found) return number + " is not a prefix of the Greater Brisavale directory\n";
+  return number + " is in " + answer.city + ": " + (answer.local ? "local" : "not local") +
+         " from " + home + "\n";
+}
+
+std::string checkObject(int prefix, const PrefixAnswer& answer, std::string_view code) {
+  return "{\"prefix\": " + std::to_string(prefix) +
+         ", \"city\": " + (answer.found ? jsonString(answer.city) : std::string("null")) +
+         ", \"local\": " + (answer.local ? "true" : "false") +
+         ", \"home\": " + jsonString(shownCode(code)) + "}";
+}
+
+OneShotResult answerCheck(const OneShotRequest& request, const std::string& code) {
+  OneShotResult result;
+  if (request.prefixes.empty()) {
+    result.err = "zonedial: --check needs at least one prefix\n";
+    result.status = 2;
+    return result;
+  }
+  const std::string home = homeDescription(code);
+  bool allLocal = true, badArgument = false;
+  std::vector<std::string> objects;
+  for (const std::string& typed : request.prefixes) {
+    const std::optional<int> prefix = prefixNumber(typed);
+    if (!prefix) {
+      badArgument = true;
+      result.err += "zonedial: " + typed + ": not a three-digit prefix (100 to 999)\n";
+      objects.push_back("{\"argument\": " + jsonString(typed) +
+                        ", \"error\": \"not a three-digit prefix\"}");
+      continue;
+    }
+    const PrefixAnswer answer = lookUpPrefix(static_cast<float>(*prefix), code);
+    allLocal = allLocal && answer.local;
+    if (request.json) {
+      objects.push_back(checkObject(*prefix, answer, code));
+    } else {
+      result.out += checkLine(*prefix, answer, home);
+    }
+  }
+  if (request.json) {
+    result.out = "[\n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      result.out += objects[i] + (i + 1 < objects.size() ? ",\n" : "\n");
+    }
+    result.out += "]\n";
+  }
+  result.status = badArgument ? 2 : allLocal ? 0 : 1;
+  return result;
+}
+
+std::string listText(const std::vector<CityPrefixes>& cities, const std::string& home) {
+  std::string out = "Local calls from " + home + ":\n";
+  for (const CityPrefixes& city : cities) {
+    std::string line = city.city;
+    line.resize(kCityColumn, ' ');
+    std::size_t width = kCityColumn;
+    for (std::size_t i = 0; i < city.prefixes.size(); ++i) {
+      if (i > 0 && width + 4 > kListWidth) {
+        out += line + "\n";
+        line = std::string(kCityColumn, ' ');
+        width = kCityColumn;
+      } else if (i > 0) {
+        line += ' ';
+        ++width;
+      }
+      line += std::to_string(city.prefixes[i]);
+      width += 3;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string listJson(const std::vector<CityPrefixes>& cities, std::string_view code) {
+  std::string out = "{\"home\": " + jsonString(shownCode(code)) + ", \"cities\": [\n";
+  for (std::size_t c = 0; c < cities.size(); ++c) {
+    out += "{\"city\": " + jsonString(cities[c].city) + ", \"prefixes\": [";
+    for (std::size_t i = 0; i < cities[c].prefixes.size(); ++i) {
+      out += (i > 0 ? ", " : "") + std::to_string(cities[c].prefixes[i]);
+    }
+    out += c + 1 < cities.size() ? "]},\n" : "]}\n";
+  }
+  return out + "]}\n";
+}
+
+}  // namespace
+
+OneShotCommand parseOneShot(int argc, const char* const* argv) {
+  OneShotCommand command;
+  for (int i = 1; i < argc; ++i) {
+    if (oneShotOption(argv[i])) command.wanted = true;
+  }
+  if (!command.wanted) return command;
+  bool check = false, list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--check") {
+      check = true;
+    } else if (arg == "--list") {
+      list = true;
+    } else if (arg == "--json") {
+      command.request.json = true;
+    } else if (arg == "--home" || startsWith(arg, "--home=")) {
+      if (!takeHome(arg, i, argc, argv, command)) return command;
+    } else if (check && !startsWith(arg, "--")) {
+      command.request.prefixes.emplace_back(arg);
+    } else {
+      command.complaint = "'" + std::string(arg) + "' does not go with --check or --list";
+      return command;
+    }
+  }
+  if (check == list) {
+    command.complaint = check ? "give either --check or --list, not both"
+                              : "--json and --home go with --check or --list";
+    return command;
+  }
+  command.request.kind = check ? OneShotRequest::Kind::check : OneShotRequest::Kind::list;
+  return command;
+}
+
+OneShotResult answerOneShot(const OneShotRequest& request, const SettingsHome& settings) {
+  const std::optional<std::string> code = request.home ? request.home : settings.code;
+  if (!code && !settings.problem.empty()) {
+    return {.out = {},
+            .err = "zonedial: " + settings.problem + "\n" + std::string(kNoHome),
+            .status = 2};
+  }
+  if (!code) return {.out = {}, .err = std::string(kNoHome), .status = 2};
+  if (request.kind == OneShotRequest::Kind::check) return answerCheck(request, *code);
+  const std::vector<CityPrefixes> cities = localPrefixes(*code);
+  return {.out = request.json ? listJson(cities, *code) : listText(cities, homeDescription(*code)),
+          .err = {},
+          .status = 0};
+}
+
+SettingsHome readSettingsHome() {
+  platform::PosixFileSystem files;
+  FileTable table(files);
+  try {
+    table.open(kHomeFile, 1, FileMode::input);
+    SettingsHome home{.code = table.readItem(1), .problem = {}};
+    table.close(1);
+    return home;
+  } catch (const ConsoleFailure& failure) {
+    if (failure.code == error::kFileNotFound) return {};
+    return {.code = std::nullopt,
+            .problem =
+                "config.zd2 holds no home area (" + std::string(errorMessage(failure.code)) + ")"};
+  }
+}
+
+int runOneShot(const OneShotCommand& command) {
+  if (!command.complaint.empty()) {
+    std::fprintf(stderr, "zonedial: %s\n%s", command.complaint.c_str(), kOneShotUsage.data());
+    return 2;
+  }
+  const SettingsHome settings = command.request.home ? SettingsHome{} : readSettingsHome();
+  const OneShotResult result = answerOneShot(command.request, settings);
+  std::fputs(result.out.c_str(), stdout);
+  std::fputs(result.err.c_str(), stderr);
+  return std::fflush(stdout) == 0 ? result.status : 2;
+}
+
+}  // namespace zonedial

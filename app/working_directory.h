@@ -1,0 +1,37 @@
+// Where zonedial works: the settings and message files are those of its
+// working directory. `--directory DIR` enters DIR first (as make -C does);
+// `--home-directory` enters the program's own directory, $ZONEDIAL_HOME, else
+// $XDG_DATA_HOME/zonedial, else ~/.local/share/zonedial, making it and the
+// default settings (colour text, home area SA) where they are missing, so a
+// start from a menu never meets the missing-file apology.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/session_options.h"
+
+namespace zonedial {
+
+struct WorkingDirectoryChoice {
+  enum class Kind { current, given, home };
+  Kind kind = Kind::current;
+  std::string given;                   // for Kind::given
+  std::vector<const char*> arguments;  // argv without these options, argv[0] first
+  std::string complaint;               // non-empty: refuse with status 2
+};
+
+// Takes --directory DIR (or --directory=DIR) and --home-directory out of the
+// command line; at most one of them.
+WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv);
+
+// $ZONEDIAL_HOME, else $XDG_DATA_HOME/zonedial, else $HOME/.local/share/zonedial;
+// relative values of the two XDG variables are ignored as the basedir rules say.
+std::string homeDirectory(const EnvironmentLookup& lookup);
+
+// Enters the chosen directory, preparing the home one. An empty text when
+// that worked, else the reason, for a message and status 2.
+std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
+                                  const EnvironmentLookup& lookup);
+
+}  // namespace zonedial
