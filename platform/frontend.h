@@ -28,7 +28,7 @@ struct ScreenCue {
 struct WaitResult {
   bool inputEnded = false;    // no key will ever come again (headless end of input)
   bool watchReady = false;    // the watched descriptor became readable
-  int terminatingSignal = 0;  // SIGTERM, SIGHUP or SIGINT arrived: end the program now
+  int terminatingSignal = 0;  // a terminating signal arrived: end the program now
 };
 
 class Frontend {

@@ -15,8 +15,9 @@
 // Time does not pass: counted pauses take no time, and a wait with a
 // deadline returns at once unless it watches a descriptor. The descriptors
 // and the tone device belong to the caller and must outlive this object.
-// While it lives, SIGTERM, SIGHUP and SIGINT are caught and reported by
-// wait() as WaitResult::terminatingSignal; so only one may live at a time.
+// While it lives, the terminating signals (termination_signals.h) are caught
+// and reported by wait() as WaitResult::terminatingSignal; so only one may
+// live at a time.
 #pragma once
 
 #include <filesystem>

@@ -283,11 +283,13 @@ void TerminalFrontend::Impl::redrawAll() {
 void TerminalFrontend::Impl::holdWhileTooSmall() {
   if (!layout.fits) showTooSmall();
   while (!layout.fits && terminate == 0 && !released) {
-    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {signals->fd(), POLLIN, 0}}};
+    const auto signalFds = signals->fds();
+    std::array<pollfd, 3> fds = {
+        {{STDIN_FILENO, POLLIN, 0}, {signalFds[0], POLLIN, 0}, {signalFds[1], POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminate = SIGHUP;
     if (fds[0].revents & POLLIN) readKeys(typedAhead);
-    if (fds[1].revents & POLLIN) handleSignals();
+    if ((fds[1].revents | fds[2].revents) & POLLIN) handleSignals();
   }
 }
 
@@ -396,13 +398,15 @@ WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
       timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
       limit = &timeout;
     }
-    std::array<pollfd, 3> fds = {{{d.childMode ? -1 : STDIN_FILENO, POLLIN, 0},
-                                  {d.signals->fd(), POLLIN, 0},
+    const auto signalFds = d.signals->fds();
+    std::array<pollfd, 4> fds = {{{d.childMode ? -1 : STDIN_FILENO, POLLIN, 0},
+                                  {signalFds[0], POLLIN, 0},
+                                  {signalFds[1], POLLIN, 0},
                                   {watchFd, POLLIN, 0}}};
     if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) continue;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) d.terminate = SIGHUP;
-    if (fds[1].revents & POLLIN) d.handleSignals();
-    if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) result.watchReady = true;
+    if ((fds[1].revents | fds[2].revents) & POLLIN) d.handleSignals();
+    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR)) result.watchReady = true;
   }
 }
 

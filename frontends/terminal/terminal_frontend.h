@@ -3,9 +3,10 @@
 // the terminal from construction until release() or destruction and gives
 // it back exactly as it found it, on every end, signal and crash.
 //
-// SIGTERM, SIGHUP and SIGINT do not end the process: they make wait() return
-// WaitResult::terminatingSignal (and terminationRequested() report it), so
-// the console ends the program in order and files are closed first.
+// A terminating signal (see termination_signals.h) does not end the process:
+// it makes wait() return WaitResult::terminatingSignal (and
+// terminationRequested() report it), so the console ends the program in
+// order and files are closed first.
 //
 // Keys: see terminal_keys.h (Ctrl-\ is Ctrl-Break; Ctrl-Z suspends).
 // Colours: the terminal's own 16 colours; with 8, bright ones are bold.
@@ -50,7 +51,7 @@ class TerminalFrontend final : public Frontend {
   // present and wait do nothing. The destructor does this too.
   void release();
 
-  // The terminating signal that arrived (SIGTERM, SIGHUP, SIGINT), 0 when none.
+  // The terminating signal that arrived, 0 when none.
   int terminationRequested() const;
 
  private:

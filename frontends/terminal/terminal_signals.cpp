@@ -14,8 +14,7 @@
 namespace zonedial::platform {
 namespace {
 
-constexpr std::array<int, 3> kTerminating = {SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 5> kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array<int, 3> kNotices = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr size_t kResetCapacity = 256;
 
@@ -30,7 +29,6 @@ struct HandlerState {
   std::array<char, kResetCapacity> reset{};
   size_t resetLength = 0;
   // Lock-free atomics are safe in handlers and let take() clear without a race.
-  std::atomic<int> terminate{0};
   std::atomic<int> stop{0};
   std::atomic<int> resumed{0};
   std::atomic<int> resized{0};
@@ -38,7 +36,7 @@ struct HandlerState {
 HandlerState gState;
 
 struct SavedActions {
-  std::array<struct sigaction, kTerminating.size() + kCrashes.size() + kNotices.size()> actions{};
+  std::array<struct sigaction, kCrashes.size() + kNotices.size()> actions{};
 };
 SavedActions gPrevious;
 
@@ -47,12 +45,6 @@ void wake() {
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = write(gState.pipeWrite, &byte, 1);
   errno = saved;
-}
-
-void onTerminate(int sig) {
-  int none = 0;
-  gState.terminate.compare_exchange_strong(none, sig);
-  wake();
 }
 
 void onNotice(int sig) {
@@ -99,19 +91,16 @@ TerminalSignals::TerminalSignals(int terminal, const termios& saved, std::string
   gState.saved = saved;
   gState.resetLength = std::min(reset.size(), kResetCapacity);
   std::memcpy(gState.reset.data(), reset.data(), gState.resetLength);
-  for (std::atomic<int>* flag :
-       {&gState.terminate, &gState.stop, &gState.resumed, &gState.resized}) {
+  for (std::atomic<int>* flag : {&gState.stop, &gState.resumed, &gState.resized}) {
     *flag = 0;
   }
   size_t slot = 0;
-  install(kTerminating, onTerminate, 0, slot);
   install(kCrashes, onCrash, SA_RESETHAND | SA_NODEFER, slot);
   install(kNotices, onNotice, SA_RESTART, slot);
 }
 
 TerminalSignals::~TerminalSignals() {
   size_t slot = 0;
-  restore(kTerminating, slot);
   restore(kCrashes, slot);
   restore(kNotices, slot);
   close(gState.pipeRead);
@@ -119,8 +108,8 @@ TerminalSignals::~TerminalSignals() {
   gState.pipeRead = gState.pipeWrite = -1;
 }
 
-int TerminalSignals::fd() const {
-  return gState.pipeRead;
+std::array<int, 2> TerminalSignals::fds() const {
+  return {gState.pipeRead, termination_.fd()};
 }
 
 TerminalSignals::Pending TerminalSignals::take() {
@@ -128,7 +117,7 @@ TerminalSignals::Pending TerminalSignals::take() {
   while (read(gState.pipeRead, buffer.data(), buffer.size()) > 0) {
   }
   Pending pending;
-  pending.terminate = gState.terminate.load();
+  pending.terminate = termination_.take();
   pending.stop = gState.stop.exchange(0) != 0;
   pending.resumed = gState.resumed.exchange(0) != 0;
   pending.resized = gState.resized.exchange(0) != 0;

@@ -1,9 +1,11 @@
-// The signals that matter while the terminal is ours. Handlers do only
-// async-signal-safe work: a terminating signal, a stop, a continue or a
-// resize is recorded and one byte goes down a self-pipe, so a poll on fd()
+// The signals that matter while the terminal is ours. The terminating ones
+// are the process's one catcher's (TerminationSignals); on top of it, the
+// handlers here do only async-signal-safe work: a stop, a continue or a
+// resize is recorded and one byte goes down a self-pipe, so a poll on fds()
 // wakes and the front-end acts outside the handler. A crash (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the saved terminal modes back with
-// tcsetattr, writes the prepared reset sequence and re-raises the signal.
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) writes the saved
+// terminal modes back with tcsetattr, writes the prepared reset sequence and
+// re-raises the signal.
 //
 // Signal dispositions are process-wide, so at most one TerminalSignals may
 // exist at a time; the destructor puts the previous handlers back.
@@ -11,14 +13,17 @@
 
 #include <termios.h>
 
+#include <array>
 #include <string>
+
+#include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
 
 class TerminalSignals {
  public:
   struct Pending {
-    int terminate = 0;     // SIGTERM, SIGHUP or SIGINT; 0 when none
+    int terminate = 0;     // the first terminating signal; 0 when none
     bool stop = false;     // SIGTSTP: the user asked to suspend
     bool resumed = false;  // SIGCONT
     bool resized = false;  // SIGWINCH
@@ -32,11 +37,15 @@ class TerminalSignals {
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-  int fd() const;  // readable when take() has something
+  // Readable when take() has something.
+  std::array<int, 2> fds() const;
   Pending take();  // what arrived since the last call; the terminate signal stays reported
 
   // Stops the process as SIGTSTP's default would, and returns once it is continued.
   void stopNow();
+
+ private:
+  TerminationSignals termination_;
 };
 
 }  // namespace zonedial::platform

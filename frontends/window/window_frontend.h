@@ -4,9 +4,9 @@
 // between the window and full screen.
 //
 // Closing the window ends the program as a hang-up does: wait() returns
-// WaitResult::terminatingSignal = SIGHUP. SIGTERM, SIGHUP and SIGINT do not
-// end the process either; they are reported by wait() the same way, so the
-// console ends the program in order.
+// WaitResult::terminatingSignal = SIGHUP. A terminating signal (see
+// termination_signals.h) does not end the process either; it is reported by
+// wait() the same way, so the console ends the program in order.
 #pragma once
 
 #include <memory>

@@ -64,9 +64,13 @@ ExecImage makeExecImage(const std::vector<std::string>& argv) {
 // Runs in the forked child: a clean slate of signals and descriptors, then
 // exec; a failed exec reports its errno through the pipe.
 [[noreturn]] void execChild(const ExecImage& image, int errorPipe) {
-  for (int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
-                     SIGWINCH, SIGALRM}) {
-    ::signal(signal, SIG_DFL);
+  // Also what we ignore (SIGPIPE, SIGXFSZ) or found ignored: an ignored
+  // signal would stay ignored across the exec.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) sigaction(signal, &fallback, nullptr);
   }
   sigset_t none;
   sigemptyset(&none);

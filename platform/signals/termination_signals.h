@@ -1,7 +1,14 @@
-// SIGTERM, SIGHUP and SIGINT sent to the program from outside, reported
-// through a self-pipe so that a poll wakes and the front-end ends the program
-// in order (files flushed and closed) outside the handler. A signal that was
-// ignored when this was made stays ignored (as under nohup).
+// The process's one catcher for the signals that would end it. Every signal
+// whose default action ends the process, but for the crash signals (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS: a fault of our own, left
+// to whoever restores the terminal on a crash) and SIGKILL and SIGSTOP, is
+// caught: the first one is recorded and a byte goes down a self-pipe, so a
+// poll wakes and the front-end ends the program in order (terminal restored,
+// files closed, sound stopped, child ended) outside the handler, and the
+// process exits with 128 + the signal. SIGPIPE and SIGXFSZ are ignored
+// instead, so the write that caused them fails with EPIPE or EFBIG and takes
+// its ordinary path. A signal that was ignored when this was made stays
+// ignored (as under nohup).
 //
 // Signal dispositions are process-wide, so at most one TerminationSignals
 // may exist at a time; the destructor puts the previous handlers back.
@@ -10,8 +17,13 @@
 #include <signal.h>
 
 #include <array>
+#include <vector>
 
 namespace zonedial::platform {
+
+// The signals TerminationSignals catches, in ascending order (the real-time
+// ones included).
+std::vector<int> terminatingSignals();
 
 class TerminationSignals {
  public:
@@ -28,10 +40,12 @@ class TerminationSignals {
   int take();
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  struct Saved {
+    int signal;
+    struct sigaction action;
+  };
   std::array<int, 2> pipe_{-1, -1};
-  std::array<struct sigaction, kSignals.size()> previous_{};
-  int taken_ = 0;
+  std::vector<Saved> previous_;
 };
 
 }  // namespace zonedial::platform
