@@ -23,6 +23,7 @@
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/sound/make_tone_device.h"
 #include "program/program.h"
 
@@ -97,6 +98,7 @@ int finishProcess(const ProgramEnd& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zonedial::platform::openClosedStandardDescriptors();
   // The directory first, so the answers and the session both read its settings.
   const zonedial::WorkingDirectoryChoice place = zonedial::takeDirectoryOptions(argc, argv);
   if (!place.complaint.empty()) {

@@ -22,6 +22,7 @@
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/sound/make_tone_device.h"
 #include "setup/settings_files.h"
 #include "setup/setup_dialogue.h"
@@ -125,6 +126,7 @@ int runDialogueAndStart(const SetupCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zonedial::platform::openClosedStandardDescriptors();
   const SetupCommand command = zonedial::setup::parseSetupCommand(argc, argv);
   try {
     switch (command.action) {
