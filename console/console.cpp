@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kMusicQueueEntries = 38;
 constexpr auto kPollWait = std::chrono::milliseconds(15);
+// How long operations may run without a look at the front-end: a signal, a
+// hang-up or Ctrl-Break is seen within this, however busy the program is.
+constexpr auto kLookInterval = std::chrono::milliseconds(100);
 
 int entriesOf(const platform::Tone& tone) {
   return tone.frequencyHz > 0 ? 2 : 1;
@@ -79,6 +82,7 @@ struct Console::Impl {
   MusicSettings music;
   bool outputSinceKeyCue = true;
   long operations = 0;  // console calls so far: the report's step number
+  Clock::time_point nextLook = Clock::now() + kLookInterval;
 
   // The error trap.
   std::function<void()> handler;
@@ -98,6 +102,7 @@ struct Console::Impl {
     std::optional<int16_t> firstFailure;
     for (;;) {
       ++operations;
+      lookAround();
       try {
         return body();
       } catch (const ConsoleFailure& failure) {
@@ -167,6 +172,29 @@ struct Console::Impl {
 
   // --- keys and time ----------------------------------------------------------
 
+  // A long run of operations that never waits (a listing of a large file)
+  // must still end at a signal, a hang-up or Ctrl-Break, as the old machine
+  // checked for Ctrl-Break at every statement. So every kLookInterval an
+  // operation shows the screen and takes the keys and signals there are,
+  // without waiting. Headless, time does not pass and keys count only where
+  // they are read, so there it looks for the signals and the input alone.
+  void lookAround() {
+    const auto now = Clock::now();
+    if (now < nextLook) return;
+    nextLook = now + kLookInterval;
+    if (frontend.realTime()) frontend.present(screen, {ScreenEvent::refresh});
+    checkWait(frontend.wait(keys, now));
+    if (frontend.realTime() && breakTyped()) {
+      keys.clear();
+      breakProgram();
+    }
+  }
+
+  bool breakTyped() const {
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const Key& k) { return k.kind == Key::Kind::breakKey; });
+  }
+
   void checkWait(const platform::WaitResult& result) {
     if (result.terminatingSignal != 0) terminate(result.terminatingSignal);
   }
@@ -193,8 +221,7 @@ struct Console::Impl {
     while (Clock::now() < deadline) {
       auto result = frontend.wait(keys, deadline);
       checkWait(result);
-      if (std::any_of(keys.begin(), keys.end(),
-                      [](const Key& k) { return k.kind == Key::Kind::breakKey; })) {
+      if (breakTyped()) {
         keys.clear();
         breakProgram();
       }
