@@ -1,6 +1,9 @@
 #include "platform/child/child_session.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <array>
 
 #include "platform/child/exit_word.h"
 
@@ -9,22 +12,31 @@ namespace zonedial::platform {
 namespace {
 
 constexpr char kEndOfFile = 0x04;
-constexpr auto kEndOfFileInterval = std::chrono::seconds(1);
+// A shell at its prompt ends at the first end of file, a command it runs
+// that reads its input at the next; so they come quickly.
+constexpr auto kEndOfFileInterval = std::chrono::milliseconds(250);
 constexpr int kEndOfFileTries = 3;
+constexpr std::array kEndingSignals = {SIGHUP, SIGTERM, SIGKILL};
 
 bool isEnter(Key key) {
   return key.kind == Key::Kind::character && key.code == ascii::kEnter;
 }
 
-// The ways a child whose input has ended is asked to finish.
+// The ways a child whose input has ended is asked to finish: an end of file
+// a few times, then its session hung up, terminated and killed, each signal
+// a grace of kEndGrace after the one before, as ChildTerminal::end does.
 class EndOfInput {
  public:
   void nudge(ChildTerminal& child, Clock::time_point now) {
-    if (sent_ > 0 && now - last_ < kEndOfFileInterval) return;
-    if (sent_ == kEndOfFileTries) {
-      child.hangUp();
-    } else {
+    const auto signalsSent = static_cast<std::size_t>(std::max(0, sent_ - kEndOfFileTries));
+    if (signalsSent == kEndingSignals.size()) return;
+    const Clock::duration interval =
+        signalsSent > 0 ? Clock::duration(kEndGrace) : Clock::duration(kEndOfFileInterval);
+    if (sent_ > 0 && now - last_ < interval) return;
+    if (sent_ < kEndOfFileTries) {
       child.sendBytes(std::string(1, kEndOfFile));
+    } else {
+      child.signalSession(kEndingSignals[signalsSent]);
     }
     ++sent_;
     last_ = now;

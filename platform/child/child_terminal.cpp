@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/child/key_bytes.h"
+#include "platform/child/session_processes.h"
 
 namespace zonedial::platform {
 
@@ -117,10 +118,7 @@ ChildTerminal::ChildTerminal(ForkPty forkPty) : forkPty_(std::move(forkPty)) {
 }
 
 ChildTerminal::~ChildTerminal() {
-  if (pid_ > 0 && !finished_) {
-    hangUp();
-    reapWithin(kReapGraceMilliseconds);
-  }
+  end();
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
 }
@@ -250,10 +248,43 @@ void ChildTerminal::flushInput() {
   }
 }
 
-void ChildTerminal::hangUp() {
-  if (pid_ <= 0 || finished_) return;
-  kill(-pid_, SIGHUP);
-  kill(-pid_, SIGCONT);
+void ChildTerminal::signalSession(int signal) {
+  if (pid_ <= 0) return;
+  // The child leads its own session (forkpty made it), so its id is the session's.
+  std::vector<pid_t> groups = liveGroupsOfSession(pid_);
+  if (!finished_ && std::find(groups.begin(), groups.end(), pid_) == groups.end()) {
+    groups.push_back(pid_);
+  }
+  for (const pid_t group : groups) {
+    kill(-group, signal);
+    if (signal != SIGKILL) kill(-group, SIGCONT);
+  }
+}
+
+bool ChildTerminal::reapedAndSessionGone() {
+  int status = 0;
+  if (!finished_ && childHasEnded(pid_, status)) finish(status);
+  return finished_ && liveGroupsOfSession(pid_).empty();
+}
+
+bool ChildTerminal::sessionGoneWithin(std::chrono::milliseconds grace) {
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (!reapedAndSessionGone()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void ChildTerminal::end() {
+  if (pid_ <= 0 || reapedAndSessionGone()) return;
+  for (const int signal : {SIGHUP, SIGTERM, SIGKILL}) {
+    signalSession(signal);
+    if (sessionGoneWithin(kEndGrace)) return;
+  }
+  // What SIGKILL did not end within the grace is beyond us (a process stuck
+  // in the kernel); the child at least is reaped.
+  if (!finished_) reapWithin(0);
 }
 
 void ChildTerminal::finish(int status) {

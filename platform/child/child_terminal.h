@@ -12,12 +12,15 @@
 //   }
 // runChild (child_session.h) is that loop, ready made.
 //
-// The child is reaped by the time finished() is true; a child still running
-// when the object goes is hung up and, if need be, killed, and always reaped.
+// The child is reaped by the time finished() is true. When the object goes,
+// nothing of the child's session is left running: it is ended as end()
+// says, the child reaped.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +34,9 @@
 struct winsize;
 
 namespace zonedial::platform {
+
+// How long a child's session is given to end after each signal of end().
+inline constexpr std::chrono::milliseconds kEndGrace{1000};
 
 // forkpty's shape, so tests can make the fork fail; the default is forkpty itself.
 using ForkPty = std::function<pid_t(int* master, const struct winsize* size)>;
@@ -57,8 +63,16 @@ class ChildTerminal {
   void sendKey(Key key);
   void sendBytes(std::string_view bytes);
 
-  // Asks the child to end (SIGHUP to its process group), as a closed line would.
-  void hangUp();
+  // Asks the child to end (SIGHUP to every process group of its session), as
+  // a closed line would.
+  void hangUp() { signalSession(SIGHUP); }
+  // Sends `signal` to every process group of the child's session that still
+  // holds a process, and SIGCONT after it so that a stopped one sees it.
+  void signalSession(int signal);
+  // Ends the child and everything of its session: SIGHUP, then SIGTERM and
+  // then SIGKILL, each after a grace of kEndGrace in which nothing of it
+  // ended; returns once nothing is left and the child is reaped.
+  void end();
 
   bool started() const { return pid_ > 0; }
   bool finished() const { return finished_; }
@@ -77,6 +91,8 @@ class ChildTerminal {
   void flushInput();
   void finish(int status);
   void reapWithin(int milliseconds);
+  bool reapedAndSessionGone();
+  bool sessionGoneWithin(std::chrono::milliseconds grace);
 
   ForkPty forkPty_;
   std::unique_ptr<ChildScreen> screen_;

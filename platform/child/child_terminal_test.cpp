@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/child/key_bytes.h"
+#include "platform/child/session_processes.h"
 
 namespace zonedial::platform {
 namespace {
@@ -215,6 +216,48 @@ TEST(ChildTerminalTest, ARunningChildIsEndedWithTheObject) {
   }
   ASSERT_GT(pid, 0);
   EXPECT_NE(kill(pid, 0), 0);  // gone, and reaped: no such process
+}
+
+// Whatever of the child's session ignores, and wherever in it a process
+// sits, nothing of it is left once the object is gone, within the graces of
+// the hang-up and SIGTERM.
+TEST(ChildTerminalTest, NothingOfTheChildsSessionOutlivesTheObject) {
+  struct Case {
+    const char* script;  // prints its session's id once all is in place
+    bool endsItself;     // the child has ended before the object goes
+  };
+  const Case cases[] = {
+      {"echo $$; exec sleep 60", false},
+      {"trap '' HUP; echo $$; exec sleep 60", false},
+      {"trap '' HUP TERM; echo $$; exec sleep 60", false},
+      // A job in a process group of its own, as a shell with job control runs a command.
+      {"set -m; (trap '' HUP TERM; exec sleep 60) & echo $$; wait", false},
+      // The child has gone and left a job behind.
+      {"(trap '' HUP; exec sleep 60) & sleep 0.2; echo $$; exit 0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    pid_t session = 0;
+    std::chrono::steady_clock::time_point ending;
+    {
+      ChildTerminal child;
+      VideoMemory screen;
+      ASSERT_EQ(child.start(sh(c.script), screen, {}), 0);
+      const auto deadline = std::chrono::steady_clock::now() + 3s;
+      while (screenText(screen).find('\n') == 0 && std::chrono::steady_clock::now() < deadline) {
+        child.pump(screen);
+      }
+      session = std::atoi(screenText(screen).c_str());
+      ASSERT_GT(session, 0);
+      if (c.endsItself) {
+        ASSERT_TRUE(pumpToEnd(child, screen));
+      }
+      ASSERT_FALSE(liveGroupsOfSession(session).empty());
+      ending = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, 2 * kEndGrace + 500ms);
+    EXPECT_TRUE(liveGroupsOfSession(session).empty());
+  }
 }
 
 TEST(ChildTerminalTest, AFloodOfAnyBytesNeitherHangsNorBreaksTheScreen) {
