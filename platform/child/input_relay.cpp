@@ -1,9 +1,11 @@
 #include "platform/child/input_relay.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <string_view>
 
@@ -21,12 +23,27 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Waits until the source has something or the sink's reader is gone; true
+// for the source. A pipe whose reader has closed it reports an error on the
+// write end, so the feeder need not wait for the writer of the source.
+bool sourceReady(int source, int sink) {
+  for (;;) {
+    std::array<pollfd, 2> fds{pollfd{source, POLLIN, 0}, pollfd{sink, 0, 0}};
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return true;  // a read will tell what is wrong
+    }
+    if (fds[1].revents != 0) return false;
+    if (fds[0].revents != 0) return true;
+  }
+}
+
 // The feeder: ends when the source ends or nobody reads any more.
 [[noreturn]] void feed(const std::string& first, int source, int sink) {
   signal(SIGPIPE, SIG_IGN);
   if (writeAll(sink, first)) {
     char buffer[4096];
-    for (;;) {
+    while (sourceReady(source, sink)) {
       const ssize_t n = read(source, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0 || !writeAll(sink, std::string_view(buffer, static_cast<std::size_t>(n)))) break;

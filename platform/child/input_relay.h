@@ -10,7 +10,8 @@
 namespace zonedial::platform {
 
 // Forks a small feeder process that writes `first` and then copies `source`
-// to its end. Returns the read end of the feed (close-on-exec clear, so it
+// to its end, or until the feed's reader has closed it (the feeder does not
+// wait for the source's writer then). Returns the read end of the feed (close-on-exec clear, so it
 // survives the exec once moved onto 0), or -1 with errno set.
 int relayInput(const std::string& first, int source);
 

@@ -1,6 +1,7 @@
 #include "platform/child/input_relay.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,29 @@ TEST(InputRelayTest, TheKeysTakenComeFirstThenTheRestOfTheInput) {
     int status = 0;
     waitpid(writer, &status, 0);
     EXPECT_EQ(status, 0);
+  }
+}
+
+// The source's writer stays and writes nothing: the feeder must still go as
+// soon as its reader has, whether it had read the keys taken or not. That the
+// feeder is gone shows on the source, which then has no reader left.
+TEST(InputRelayTest, TheFeederEndsWhenItsReaderIsGone) {
+  for (const bool readFirst : {false, true}) {
+    SCOPED_TRACE(readFirst ? "keys read" : "keys not read");
+    int source[2];
+    ASSERT_EQ(pipe(source), 0);
+    const int relayed = relayInput("0\r", source[0]);
+    ASSERT_GE(relayed, 0);
+    close(source[0]);
+    if (readFirst) {
+      char taken[2];
+      ASSERT_EQ(read(relayed, taken, sizeof taken), 2);
+    }
+    close(relayed);
+    pollfd writer{source[1], 0, 0};
+    ASSERT_EQ(poll(&writer, 1, 1000), 1);
+    EXPECT_NE(writer.revents & POLLERR, 0);
+    close(source[1]);
   }
 }
 
