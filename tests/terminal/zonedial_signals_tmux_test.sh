@@ -4,7 +4,7 @@
 # alternate screen and the keypad mode off, and the status is 128+N. A crash
 # signal restores the terminal too; SIGPIPE and SIGXFSZ end nothing. Then a
 # signal or Ctrl-\ in the middle of showing a 100 MB message ends the
-# program within a second.
+# program within a second; a closed terminal ends a shell child's command.
 ZONEDIAL=$1
 . "$(dirname "$0")/tmux_lib.sh"
 
@@ -80,6 +80,32 @@ for ending in 'C-\' TERM HUP INT; do
   echo "$ending in the middle of a 100 MB read: ended after $elapsed ms"
 done
 grep -q '^\*Break\*$' "$WORK/big-C.err" || fail "Ctrl-\\ while reading: no *Break* on standard error"
+
+# The terminal closed under a shell child that ignores the hang-up and
+# SIGTERM, run as a command typed into the interpreter: nothing of it is left.
+run_zonedial hangup
+wait_for hangup "$PROMPT" 20
+tm send-keys -t hangup 9 9 Enter
+wait_for hangup "(S)hell"
+tm send-keys -t hangup S Enter Y Enter
+wait_for hangup "Type EXIT to return"
+tm send-keys -t hangup "sh -c 'trap \"\" HUP TERM; echo \$\$ > $WORK/child.pid; exec sleep 300'" Enter
+wait_file "$WORK/child.pid"
+child=$(cat "$WORK/child.pid")
+zonedial_pid=$(program_pid hangup)
+start_ms=$(now_ms)
+tm kill-pane -t hangup
+# Its shell is gone with the pane: ended, it may stay a zombie a while.
+running() { [ -e "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+while running "$zonedial_pid" && (($(now_ms) - start_ms < 6000)); do sleep 0.01; done
+elapsed=$(($(now_ms) - start_ms))
+running "$zonedial_pid" && fail "hang-up with a child: still running" && kill -KILL "$zonedial_pid"
+((elapsed < 3000)) || fail "hang-up with a child: ended after $elapsed ms"
+if running "$child"; then
+  fail "hang-up with a child: the child's command is still running"
+  kill -KILL "$child"
+fi
+echo "terminal hung up with a child: ended after $elapsed ms"
 
 [ "$FAILURES" -eq 0 ] || exit 1
 echo "all zonedial signal checks passed"
