@@ -1,8 +1,7 @@
 #!/bin/bash
 # The notepad showing a 100 MB message (1.6 million lines) to its end, in the
 # headless interface and in a terminal (tmux): wall time from the file name
-# to the prompt after the message, and peak memory (VmHWM). The lines are
-# kept as the program keeps every line it shows.
+# to the prompt after the message, and peak memory (VmHWM).
 # Usage: bench/large_read.sh [BUILD_DIR]
 . "$(dirname "$0")/terminal_common.sh"
 ZONEDIAL=$(realpath "$ZONEDIAL")

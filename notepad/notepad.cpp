@@ -32,16 +32,20 @@ constexpr std::string_view kShellHint = "Type EXIT to return";
 constexpr int kFile = 1;
 constexpr int kPauseEvery = 20;
 constexpr int kLastPauseSlot = 101;  // no pause after the 100th item
+constexpr std::size_t kLineStoreSlots = 50;
 
 enum Choice : int16_t { kWrite = 1, kRead = 2, kShell = 3, kQuit = 4, kAdd = 5 };
 
-// Puts a text into a LineStore slot, growing the store as needed: it has no limit.
+// Puts a text into a LineStore slot. The 51st and later lines and items are
+// taken like the others, in the slots from the first on again: nothing reads a
+// slot after its text was written or shown, and so a file of any length is
+// shown in the same small memory.
 const std::string& store(Program& program, int slot, std::string text) {
   auto& lines = program.LineStore;
-  const auto index = static_cast<std::size_t>(slot - 1);
-  if (lines.size() <= index) lines.resize(index + 1);
-  lines[index] = std::move(text);
-  return lines[index];
+  if (lines.size() < kLineStoreSlots) lines.resize(kLineStoreSlots);
+  auto& kept = lines[static_cast<std::size_t>(slot - 1) % kLineStoreSlots];
+  kept = std::move(text);
+  return kept;
 }
 
 void waitForKey(Console& console) {

@@ -26,7 +26,7 @@ struct Program {
   std::string apologyAnswer;  // error handler's prompt; never used
   int16_t keptErrorCode = 0;  // error handler
 
-  std::vector<std::string> LineStore;  // the notepad's lines and items; no limit
+  std::vector<std::string> LineStore;  // the notepad's 50 slots of lines and items
 };
 
 // Screens hand control on by returning the entry to run next; one loop in
