@@ -43,12 +43,14 @@ int16_t errorFromErrno(int err, ErrnoContext context) {
                                                           : error::kFileNotFound;
   }
   // Opening for input: every failure but a lock, a refusal and a missing
-  // directory is "File not found", as the old system reported it.
+  // directory is "File not found", as the old system reported it. A file
+  // that is no regular file (a directory, FIFO, socket or device) is refused
+  // for every mode: it is there, so it is no "File not found".
   if (err == ENOTDIR) return error::kPathNotFound;
   if (err == ENOENT) {
     return context == ErrnoContext::openInput ? error::kFileNotFound : error::kPathNotFound;
   }
-  if (err == EACCES || err == EPERM || err == EISDIR || err == EROFS) {
+  if (err == EACCES || err == EPERM || err == EISDIR || err == ENXIO || err == EROFS) {
     return error::kPathFileAccess;
   }
   return context == ErrnoContext::openInput ? error::kFileNotFound : error::kPathFileAccess;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <optional>
-#include <vector>
 
 #include "console/errors.h"
 #include "console/parse/file_item.h"
@@ -72,11 +71,12 @@ struct OpenEntry {
 // ends the file's data, else at the end.
 uint64_t appendPosition(platform::OpenFile& file, uint64_t size) {
   const uint64_t start = size > kCtrlZWindow ? size - kCtrlZWindow : 0;
-  std::vector<char> tail(static_cast<std::size_t>(size - start));
-  if (tail.empty() || file.seek(start) != 0) return size;
+  const auto length = static_cast<std::size_t>(size - start);
+  std::array<char, kCtrlZWindow> tail{};
+  if (length == 0 || file.seek(start) != 0) return size;
   std::size_t have = 0;
-  while (have < tail.size()) {
-    const platform::IoResult got = file.read(std::span(tail).subspan(have));
+  while (have < length) {
+    const platform::IoResult got = file.read(std::span(tail).subspan(have, length - have));
     if (got.error != 0 || got.value == 0) break;
     have += static_cast<std::size_t>(got.value);
   }
@@ -84,6 +84,17 @@ uint64_t appendPosition(platform::OpenFile& file, uint64_t size) {
     if (tail[i] == 26) return start + i;
   }
   return size;
+}
+
+// Cuts the file at its append position and goes there; errno or 0.
+int goToAppendPosition(platform::OpenFile& file) {
+  const platform::IoResult size = file.size();
+  if (size.error != 0) return size.error;
+  const uint64_t keep = appendPosition(file, size.value);
+  if (keep < size.value) {
+    if (const int problem = file.truncate(keep)) return problem;
+  }
+  return file.seek(keep);
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ struct FileTable::Impl {
 
   bool openElsewhere(const platform::FileIdentity& identity) const {
     for (const auto& other : entries) {
-      if (other && other->file->identity() == identity) return true;
+      if (other && other->file->identity().sameFileAs(identity)) return true;
     }
     return false;
   }
@@ -121,26 +132,23 @@ void FileTable::open(std::string_view name, int number, FileMode mode) {
   if (impl_->entries[static_cast<std::size_t>(number)]) fail(error::kFileAlreadyOpen);
 
   const bool input = mode == FileMode::input;
-  // Output opens without cutting, so that a file open under another number
-  // is refused before its content is lost.
-  platform::OpenResult opened =
-      impl_->fs.open(name, input ? platform::OpenMode::read : platform::OpenMode::readWrite);
+  // Output writes a new file beside the old one, which it replaces only with
+  // whole lines: the old file stays until the first line or the close.
+  const platform::OpenMode how = input                      ? platform::OpenMode::read
+                                 : mode == FileMode::output ? platform::OpenMode::replace
+                                                            : platform::OpenMode::readWrite;
+  platform::OpenResult opened = impl_->fs.open(name, how);
   if (!opened.file) {
     fail(errorFromErrno(opened.error, input ? ErrnoContext::openInput : ErrnoContext::openOutput));
   }
   platform::OpenFile& file = *opened.file;
   if (!input && impl_->openElsewhere(file.identity())) fail(error::kFileAlreadyOpen);
 
-  int problem = 0;
-  if (!input) {
-    // Devices have no length to cut; only a file with content is cut.
-    const platform::IoResult size = file.size();
-    problem = size.error;
-    const uint64_t keep = mode == FileMode::append ? appendPosition(file, size.value) : 0;
-    if (problem == 0 && keep < size.value) problem = file.truncate(keep);
-    if (problem == 0) problem = file.seek(keep);
+  if (mode == FileMode::append) {
+    if (const int problem = goToAppendPosition(file)) {
+      fail(errorFromErrno(problem, ErrnoContext::openOutput));
+    }
   }
-  if (problem != 0) fail(errorFromErrno(problem, ErrnoContext::openOutput));
 
   OpenEntry entry{mode, std::move(opened.file), nullptr};
   if (input) entry.source = std::make_unique<BufferedSource>(*entry.file);
@@ -151,8 +159,12 @@ void FileTable::close(int number) {
   if (number < 1 || number > kHighestNumber) return;
   auto& slot = impl_->entries[static_cast<std::size_t>(number)];
   if (!slot) return;
+  // The close puts an output file in place even when no line was written,
+  // so a message of no lines leaves an empty file.
+  const int problem = slot->mode == FileMode::input ? 0 : slot->file->commit();
   slot->file->close();
   slot.reset();
+  if (problem != 0) fail(errorFromErrno(problem, ErrnoContext::write));
 }
 
 std::string FileTable::readItem(int number) {
@@ -177,16 +189,28 @@ void FileTable::writeLine(int number, std::string_view text) {
   line += '"';
   line += text;
   line += "\"\r\n";
-  // One write for the whole line, so a line is never left half buffered.
-  const int problem = entry.file->write(line);
+  // A line goes to the file whole or not at all: what part of it was
+  // written is cut off again, so the file never ends in half a line.
+  platform::OpenFile& file = *entry.file;
+  const platform::IoResult before = file.size();
+  int problem = before.error != 0 ? before.error : file.write(line);
+  if (problem == 0) problem = file.commit();
   if (problem != 0) {
-    close(number);
+    if (before.error == 0) file.truncate(before.value);
+    file.close();
+    impl_->free(number);
     fail(errorFromErrno(problem, ErrnoContext::write));
   }
 }
 
 void FileTable::closeAll() {
-  for (int number = 1; number <= kHighestNumber; ++number) close(number);
+  for (int number = 1; number <= kHighestNumber; ++number) {
+    try {
+      close(number);
+    } catch (const ConsoleFailure&) {
+      // At the end nothing is left to report a failed close to.
+    }
+  }
 }
 
 }  // namespace zonedial

@@ -1,6 +1,9 @@
 // The open files by number (1-255) with the old system's sequential-file
 // rules: modes, the append-at-Ctrl-Z rule, readItem and atEndOfFile over a
-// buffered reader, writeLine reaching the operating system at once. Every
+// buffered reader. Each writeLine is on the disk when it returns, whole or
+// not at all; output replaces an existing file only with whole lines (the
+// first line, or the close, puts the new file in its place), so a full disk
+// loses nothing that was there. Only regular files are opened. Every
 // failure throws ConsoleFailure with its error number.
 #pragma once
 
@@ -22,11 +25,13 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   void open(std::string_view name, int number, FileMode mode);
-  void close(int number);  // a number not open is passed over
+  // Puts an output file in place and closes; a number not open is passed
+  // over. The number is free afterwards even when this fails.
+  void close(int number);
   std::string readItem(int number);
   bool atEndOfFile(int number);
   void writeLine(int number, std::string_view text);
-  void closeAll();
+  void closeAll();  // as close, for every number, ignoring failures
 
  private:
   struct Impl;

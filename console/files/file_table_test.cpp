@@ -1,6 +1,10 @@
 #include "console/files/file_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/errors.h"
 #include "platform/files/memory_file_system.h"
@@ -104,14 +110,28 @@ TEST_F(FileTableTest, ErrnoOfTheFileSystem) {
     FileMode mode;
     int16_t error;
   } cases[] = {
-      {EACCES, FileMode::input, 75},      {EACCES, FileMode::output, 75},
-      {EWOULDBLOCK, FileMode::input, 70}, {EIO, FileMode::input, 53},
+      {EACCES, FileMode::input, 75},
+      {EACCES, FileMode::output, 75},
+      {EWOULDBLOCK, FileMode::input, 70},
+      {EIO, FileMode::input, 53},
       {ENOSPC, FileMode::output, 61},
+      // What is no regular file: there, but refused, in every mode.
+      {ENXIO, FileMode::input, 75},
+      {ENXIO, FileMode::output, 75},
+      {ENXIO, FileMode::append, 75},
   };
   memory.addFile("X.TXT", "");
   for (const auto& c : cases) {
     memory.failOpen("X.TXT", c.err);
     EXPECT_EQ(errorOf([&] { table.open("X.TXT", 1, c.mode); }), c.error) << c.err;
+  }
+  memory.failOpen("X.TXT", 0);
+  // A file over the size limit is as full as a full disk.
+  for (const int err : {ENOSPC, EFBIG, EDQUOT, EIO}) {
+    table.open("X.TXT", 1, FileMode::append);
+    memory.failWrites(err);
+    EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 61) << err;
+    memory.failWrites(0);
   }
 }
 
@@ -175,6 +195,60 @@ TEST_F(FileTableTest, DiskFullClosesTheFileAndFreesItsNumber) {
   EXPECT_EQ(errorOf([&] { table.open("FULL.TXT", 1, FileMode::append); }), 0);
 }
 
+// A full disk keeps what the file held before and every whole line written
+// since; the line it interrupted is not in the file at all.
+TEST_F(FileTableTest, AFullDiskLosesNothingThatWasThere) {
+  const std::optional<std::string> kNoFile;
+  const std::string old = "\"old\"\r\n";  // 7 bytes, as each of "one" and "two"
+  const std::vector<std::string> lines = {"one", "two", "three"};  // "three" takes 9
+  const struct {
+    const char* what;
+    std::optional<std::string> before;
+    FileMode mode;
+    uint64_t bytesFree;
+    std::size_t linesKept;  // of `lines`; the next one meets the full disk
+    std::optional<std::string> after;
+  } cases[] = {
+      {"write over a message, full at once", old, FileMode::output, 0, 0, old},
+      {"write over a message, full within the first line", old, FileMode::output, 5, 0, old},
+      // The first line takes the old file's place, which frees its room again.
+      {"write over a message, full within the third line", old, FileMode::output, 10, 2,
+       "\"one\"\r\n\"two\"\r\n"},
+      {"write of a new file, full within the first line", kNoFile, FileMode::output, 6, 0, kNoFile},
+      {"add, full within the first line", old, FileMode::append, 6, 0, old},
+      {"add, full within the second line", old, FileMode::append, 9, 1, old + "\"one\"\r\n"},
+      {"all three lines fit", kNoFile, FileMode::output, 23, 3,
+       "\"one\"\r\n\"two\"\r\n\"three\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem disk;
+    if (c.before) disk.addFile("MSG.TXT", *c.before);
+    disk.setBytesFree(c.bytesFree);
+    FileTable files(disk);
+    files.open("MSG.TXT", 1, c.mode);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int16_t error = errorOf([&] { files.writeLine(1, lines[i]); });
+      ASSERT_EQ(error, i < c.linesKept ? 0 : 61) << c.what << ", line " << i + 1;
+      if (error != 0) break;
+    }
+    files.close(1);
+    EXPECT_EQ(disk.content("MSG.TXT"), c.after) << c.what;
+    EXPECT_EQ(disk.openFiles(), 0) << c.what;
+  }
+}
+
+TEST_F(FileTableTest, AMessageOfNoLinesEmptiesTheFileAtItsClose) {
+  memory.addFile("OLD.TXT", "\"kept until the close\"\r\n");
+  table.open("OLD.TXT", 1, FileMode::output);
+  EXPECT_EQ(memory.content("OLD.TXT"), "\"kept until the close\"\r\n");
+  table.close(1);
+  EXPECT_EQ(memory.content("OLD.TXT"), "");
+  table.open("NEW.TXT", 1, FileMode::output);
+  EXPECT_EQ(memory.content("NEW.TXT"), std::nullopt);
+  table.closeAll();
+  EXPECT_EQ(memory.content("NEW.TXT"), "");
+}
+
 TEST_F(FileTableTest, CloseAndTheEndCloseEverything) {
   table.close(1);    // not open: passed over
   table.close(999);  // nor is this
@@ -205,8 +279,9 @@ class EndlessFile : public platform::OpenFile {
   platform::IoResult size() override { return {uint64_t{1} << 40, 0}; }
   int seek(uint64_t) override { return 0; }
   int truncate(uint64_t) override { return EBADF; }
+  int commit() override { return EBADF; }
   int close() override { return 0; }
-  platform::FileIdentity identity() const override { return {9, 9}; }
+  platform::FileIdentity identity() const override { return {9, 9, "HUGE.DAT"}; }
 
  private:
   uint64_t& served_;
@@ -274,12 +349,83 @@ TEST_F(PosixFileTableTest, WritesAppendsAndReadsRealFiles) {
   EXPECT_EQ(errorOf([&] { table.open("NODIR\\X.TXT", 2, FileMode::input); }), 76);
 }
 
-TEST_F(PosixFileTableTest, AFullDeviceIsDiskFull) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  FileTable table(files);
-  table.open("/dev/full", 1, FileMode::output);
-  EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 61);
-  EXPECT_EQ(errorOf([&] { table.writeLine(1, "x"); }), 52);
+// The error number of the call, made in a child process that is killed when
+// it takes more than a few seconds: a call that waits fails the test rather
+// than hanging it. -1 when it had to be killed.
+int errorWithinSeconds(const std::function<void()>& call) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    ::_exit(errorOf(call));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A local socket bound to `name`, which stays when the descriptor is closed.
+void makeSocket(const char* name) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+TEST_F(PosixFileTableTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);  // no writer and no reader: open(2) alone would wait
+  makeSocket("SOCKET");
+  std::filesystem::create_directory("DIR");
+  std::filesystem::create_symlink("/dev/zero", "ZERO");  // a device that never ends
+  const char* names[] = {"FIFO", "SOCKET", "DIR", "ZERO", "/dev/zero", "/dev/null", "/dev/full"};
+  const std::pair<FileMode, const char*> modes[] = {
+      {FileMode::input, "input"}, {FileMode::output, "output"}, {FileMode::append, "append"}};
+  for (const char* name : names) {
+    for (const auto& [mode, modeName] : modes) {
+      const int error = errorWithinSeconds([&, mode = mode] {
+        FileTable table(files);
+        table.open(name, 1, mode);
+      });
+      EXPECT_EQ(error, 75) << name << " for " << modeName;
+    }
+  }
+  // Each is left as it was, with nothing beside it.
+  EXPECT_TRUE(std::filesystem::is_fifo("FIFO"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
+}
+
+TEST_F(PosixFileTableTest, WriteReplacesTheFileALinkLeadsToAndKeepsItsPermissions) {
+  std::filesystem::create_directory("sub");
+  const struct {
+    const char* what;
+    const char* name;     // what the notepad is given
+    const char* written;  // the file that gets the lines
+    const char* link;     // to it, made first; null for none
+    mode_t mode;          // of the file before
+  } cases[] = {
+      {"a file of mode 600", "PRIVATE.TXT", "PRIVATE.TXT", nullptr, 0600},
+      {"a file of mode 640", "SHARED.TXT", "SHARED.TXT", nullptr, 0640},
+      {"a link to a file beside it", "LINK.TXT", "TARGET.TXT", "TARGET.TXT", 0600},
+      {"a link into a directory", "DEEP.TXT", "sub/DEEP.TXT", "sub/DEEP.TXT", 0604},
+      {"a link to a link", "TWICE.TXT", "TARGET.TXT", "LINK.TXT", 0660},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(c.written, std::ios::trunc) << "\"old\"\r\n";
+    ASSERT_EQ(::chmod(c.written, c.mode), 0) << c.what;
+    if (c.link != nullptr) std::filesystem::create_symlink(c.link, c.name);
+    FileTable table(files);
+    table.open(c.name, 1, FileMode::output);
+    table.writeLine(1, "new");
+    table.close(1);
+    EXPECT_EQ(bytesOf(c.written), "\"new\"\r\n") << c.what;
+    EXPECT_EQ(c.link != nullptr, std::filesystem::is_symlink(c.name)) << c.what;
+    struct stat info {};
+    ASSERT_EQ(::stat(c.written, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.what;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // directories, relative to the current directory. An existing file is matched
 // exactly first, then by a unique case-insensitive match in its directory
 // (for each directory of the path too). A directory of the path that is
-// missing gives ENOTDIR; a missing file ENOENT.
+// missing gives ENOTDIR; a missing file ENOENT. Only regular files are
+// opened, and opening never waits: a directory gives EISDIR, a FIFO, socket
+// or device ENXIO.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +22,24 @@
 namespace zonedial::platform {
 
 enum class OpenMode {
-  read,           // an existing file, read only
-  readWrite,      // created when missing; the content is kept
-  writeTruncate,  // created when missing; the content is cut to nothing
+  read,       // an existing file, read only
+  readWrite,  // created when missing; the content is kept
+  // A new, empty file that takes the place of the file of this name (made
+  // when missing) at its first commit; closed before that, it is dropped and
+  // the old file stays as it was. Until then identity() is the old file's.
+  replace,
 };
 
-// Which file an open file is, so that one file open under two names is seen.
+// Which file an open file is, so that one file open under two names is seen:
+// the same inode, or the same path for a file that is still to be made (an
+// output file, which appears only when its first line is written).
 struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
+  std::string path;  // the file's path on the host, as resolved
+  bool sameFileAs(const FileIdentity& other) const {
+    return (device == other.device && inode == other.inode) || path == other.path;
+  }
 };
 
 struct IoResult {
@@ -43,12 +53,16 @@ class OpenFile {
   // Up to buffer.size() bytes from the position; value 0 at the end.
   virtual IoResult read(std::span<char> buffer) = 0;
   // All bytes at the position, handed to the system before returning: nothing
-  // is kept in this process that a crash could lose. Returns errno or 0.
+  // is kept in this process that a crash could lose. Returns errno or 0; on
+  // a failure a first part of the bytes may have been written.
   virtual int write(std::string_view bytes) = 0;
   virtual IoResult size() = 0;
   virtual int seek(uint64_t position) = 0;
   virtual int truncate(uint64_t length) = 0;
-  virtual int close() = 0;  // later calls fail with EBADF
+  // What is written so far, on the disk; for a file opened to replace
+  // another, the first commit also puts it in the other's place. errno or 0.
+  virtual int commit() = 0;
+  virtual int close() = 0;  // without a commit; later calls fail with EBADF
   virtual FileIdentity identity() const = 0;
 };
 

@@ -113,22 +113,48 @@ TEST_P(FileSystemTest, WriteModesAndIdentity) {
   ASSERT_EQ(kept.file->write("!!"), 0);
   OpenResult again = files_->open("README.TXT", OpenMode::read);
   ASSERT_TRUE(again.file);
-  EXPECT_EQ(again.file->identity(), kept.file->identity());
+  EXPECT_TRUE(again.file->identity().sameFileAs(kept.file->identity()));
   EXPECT_EQ(readAll(*again.file), "readme!!");
   OpenResult other = files_->open("dup.txt", OpenMode::read);
-  EXPECT_NE(other.file->identity(), kept.file->identity());
+  EXPECT_FALSE(other.file->identity().sameFileAs(kept.file->identity()));
 
-  OpenResult cut = files_->open("Notes/Msg1.txt", OpenMode::writeTruncate);
+  OpenResult cut = files_->open("Notes/Msg1.txt", OpenMode::replace);
   ASSERT_TRUE(cut.file);
   EXPECT_EQ(cut.file->size().value, 0u);
   ASSERT_EQ(cut.file->write("new"), 0);
   ASSERT_EQ(cut.file->truncate(2), 0);
+  // The old file stays until the commit, and is the one the identity names.
+  EXPECT_EQ(readAll(*files_->open("notes/msg1.txt", OpenMode::read).file), "msg1");
+  EXPECT_TRUE(cut.file->identity().sameFileAs(
+      files_->open("notes/msg1.txt", OpenMode::read).file->identity()));
+  ASSERT_EQ(cut.file->commit(), 0);
+  EXPECT_EQ(readAll(*files_->open("notes/msg1.txt", OpenMode::read).file), "ne");
+  ASSERT_EQ(cut.file->seek(2), 0);
+  ASSERT_EQ(cut.file->write("w"), 0);  // after the commit, writing goes on in place
+  ASSERT_EQ(cut.file->commit(), 0);
+  EXPECT_EQ(readAll(*files_->open("notes/msg1.txt", OpenMode::read).file), "new");
+  // A file still to be made is known by its path.
+  OpenResult fresh = files_->open("Notes/Fresh.txt", OpenMode::replace);
+  OpenResult same = files_->open("Notes/Fresh.txt", OpenMode::readWrite);
+  ASSERT_TRUE(fresh.file && same.file);
+  EXPECT_TRUE(fresh.file->identity().sameFileAs(same.file->identity()));
   EXPECT_EQ(cut.file->close(), 0);
   EXPECT_EQ(cut.file->close(), EBADF);
-  EXPECT_EQ(readAll(*files_->open("notes/msg1.txt", OpenMode::read).file), "ne");
 
   OpenResult created = files_->open("nodir/new.txt", OpenMode::readWrite);
   EXPECT_EQ(created.error, ENOTDIR);
+}
+
+TEST_P(FileSystemTest, AReplacementClosedBeforeItsCommitLeavesEverythingAsItWas) {
+  for (const char* name : {"README.TXT", "NEW.TXT"}) {
+    OpenResult replacing = files_->open(name, OpenMode::replace);
+    ASSERT_TRUE(replacing.file) << name;
+    ASSERT_EQ(replacing.file->write("half a li"), 0);
+    EXPECT_EQ(replacing.file->close(), 0);
+  }
+  EXPECT_EQ(readAll(*files_->open("README.TXT", OpenMode::read).file), "readme");
+  EXPECT_EQ(files_->open("NEW.TXT", OpenMode::read).error, ENOENT);
+  EXPECT_EQ(files_->listDirectory().entries.size(), 6u);  // no temporary file left
 }
 
 TEST_P(FileSystemTest, ListsTheCurrentDirectory) {
@@ -156,7 +182,7 @@ TEST(MemoryFileSystemTest, InjectedFailures) {
   files.failOpen("locked.txt", 0);
   EXPECT_EQ(files.open("LOCKED.TXT", OpenMode::read).error, 0);
 
-  OpenResult out = files.open("OUT.TXT", OpenMode::writeTruncate);
+  OpenResult out = files.open("OUT.TXT", OpenMode::readWrite);
   ASSERT_TRUE(out.file);
   EXPECT_EQ(files.openFiles(), 1);
   files.failWrites(EIO);

@@ -74,11 +74,30 @@ class MemoryLookup : public PathLookup {
   const State& state_;
 };
 
+std::shared_ptr<Node> makeNode(State& state, bool directory) {
+  auto node = std::make_shared<Node>();
+  node->directory = directory;
+  node->inode = state.nextInode++;
+  return node;
+}
+
 class MemoryFile : public OpenFile {
  public:
-  MemoryFile(std::shared_ptr<State> state, std::shared_ptr<Node> node, bool readable, bool writable)
-      : state_(std::move(state)), node_(std::move(node)), readable_(readable), writable_(writable) {
+  MemoryFile(std::shared_ptr<State> state, std::string path, std::shared_ptr<Node> node,
+             bool readable, bool writable)
+      : state_(std::move(state)),
+        path_(std::move(path)),
+        node_(std::move(node)),
+        readable_(readable),
+        writable_(writable) {
     ++state_->openFiles;
+  }
+  // A file that replaces the one stored under `path` (if any) at its first commit.
+  MemoryFile(const std::shared_ptr<State>& state, const std::string& path,
+             std::shared_ptr<Node> replaced)
+      : MemoryFile(state, path, makeNode(*state, false), false, true) {
+    replacing_ = true;
+    replaced_ = std::move(replaced);
   }
   ~MemoryFile() override { close(); }
   MemoryFile(const MemoryFile&) = delete;
@@ -131,30 +150,41 @@ class MemoryFile : public OpenFile {
     return 0;
   }
 
+  int commit() override {
+    if (!open_) return EBADF;
+    if (!replacing_) return 0;
+    auto& stored = state_->nodes[path_];
+    if (stored) state_->bytesFree += stored->data.size();
+    stored = node_;
+    replacing_ = false;
+    replaced_.reset();
+    return 0;
+  }
+
   int close() override {
     if (!open_) return EBADF;
     open_ = false;
     --state_->openFiles;
+    // A replacement never committed is dropped, and its room with it.
+    if (replacing_) state_->bytesFree += node_->data.size();
     return 0;
   }
 
-  FileIdentity identity() const override { return {1, node_->inode}; }
+  FileIdentity identity() const override {
+    return {1, (replaced_ ? replaced_ : node_)->inode, path_};
+  }
 
  private:
   std::shared_ptr<State> state_;
+  std::string path_;
   std::shared_ptr<Node> node_;
   bool readable_;
   bool writable_;
   bool open_ = true;
   uint64_t position_ = 0;
+  bool replacing_ = false;  // until the first commit
+  std::shared_ptr<Node> replaced_;
 };
-
-std::shared_ptr<Node> makeNode(State& state, bool directory) {
-  auto node = std::make_shared<Node>();
-  node->directory = directory;
-  node->inode = state.nextInode++;
-  return node;
-}
 
 void makeParents(State& state, const std::string& path) {
   for (std::string parent = parentOf(path); !parent.empty(); parent = parentOf(parent)) {
@@ -218,14 +248,16 @@ OpenResult MemoryFileSystem::open(std::string_view name, OpenMode mode) {
   }
   auto found = state_->nodes.find(path);
   if (found != state_->nodes.end() && found->second->directory) return {nullptr, EISDIR};
+  if (mode == OpenMode::replace) {
+    std::shared_ptr<Node> replaced = found == state_->nodes.end() ? nullptr : found->second;
+    return {std::make_unique<MemoryFile>(state_, path, std::move(replaced)), 0};
+  }
   if (found == state_->nodes.end()) {
     if (mode == OpenMode::read) return {nullptr, ENOENT};
     found = state_->nodes.emplace(path, makeNode(*state_, false)).first;
   }
-  auto file = std::make_unique<MemoryFile>(state_, found->second, mode != OpenMode::writeTruncate,
-                                           mode != OpenMode::read);
-  if (mode == OpenMode::writeTruncate) file->truncate(0);
-  return {std::move(file), 0};
+  return {std::make_unique<MemoryFile>(state_, path, found->second, true, mode != OpenMode::read),
+          0};
 }
 
 DirectoryListing MemoryFileSystem::listDirectory() {
