@@ -92,12 +92,22 @@ struct Console::Impl {
 
   // --- the trap -------------------------------------------------------------
 
+  // Whether the user can cure a missing file in the handler's notepad: a
+  // message or settings file can be written there, a program cannot.
+  enum class NotFound { curable, persistent };
+
   // Runs one console operation: a failure goes to the handler, and after
   // resumeAfterError the same call runs again. A retry that fails at once
-  // with the same number (but "File not found", whose handler lets the user
-  // make the file) would fail for ever, so it ends with the report instead.
+  // with the same number (but a curable "File not found", whose handler lets
+  // the user make the file) would fail for ever, so it ends with the report
+  // instead.
   template <class Body>
   auto trapped(Body&& body) -> decltype(body()) {
+    return trapped(NotFound::curable, std::forward<Body>(body));
+  }
+
+  template <class Body>
+  auto trapped(NotFound notFound, Body&& body) -> decltype(body()) {
     std::optional<int16_t> retriedAfter;
     std::optional<int16_t> firstFailure;
     for (;;) {
@@ -109,7 +119,8 @@ struct Console::Impl {
         // The report names the failure that began the series: a full disk
         // closes the file, so its retry fails as a file number not open.
         if (!firstFailure) firstFailure = failure.code;
-        if (retriedAfter == failure.code && failure.code != error::kFileNotFound) {
+        if (retriedAfter == failure.code &&
+            (failure.code != error::kFileNotFound || notFound == NotFound::persistent)) {
           errorReport(*firstFailure);
         }
         handle(failure.code);
@@ -526,7 +537,7 @@ void Console::runShell(std::string_view command) {
 }
 
 void Console::runProgram(std::string_view name) {
-  impl_->trapped([&] {
+  impl_->trapped(Impl::NotFound::persistent, [&] {
     auto& d = *impl_;
     std::string program(name);
     if (!hasExtension(program)) program += ".EXE";

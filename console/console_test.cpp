@@ -118,6 +118,21 @@ TEST_F(TrapTest, FileNotFoundIsRetriedAfterEveryHandling) {
   EXPECT_EQ(handled, 3);
 }
 
+// The handler's notepad can write a missing file but cannot make a missing
+// program: after one handling the second failure is reported.
+TEST_F(TrapTest, AMissingProgramIsHandledOnceThenReported) {
+  int handled = 0;
+  console.setErrorTrap([&] {
+    // A handler that gives up ends with the report too, so a loop shows as a count.
+    if (++handled < 5) console.resumeAfterError();
+  });
+  auto end = endOf([&] { console.runProgram("setup"); });
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(end.reason, ProgramEnd::Reason::errorReport);
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(end.stderrCopy.rfind("File not found in line ", 0), 0u) << end.stderrCopy;
+}
+
 TEST_F(TrapTest, AFailureWhileHandlingEndsWithTheReport) {
   console.setErrorTrap([&] { console.openFile("ALSO.MISSING", 1, FileMode::input); });
   auto end = endOf([&] { console.openFile("MISSING", 1, FileMode::input); });

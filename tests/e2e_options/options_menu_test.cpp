@@ -251,21 +251,27 @@ TEST(OptionsMenu, ReconfigureComesBackWithTheNewSettingsAndTheKeysTypedAhead) {
   EXPECT_EQ(run.last().event, "end");
 }
 
-TEST(OptionsMenu, AMissingSetupProgramBringsTheApologyAndANotepadBeforeEachRetry) {
+// The notepad cannot make a missing program: one apology and notepad, and
+// when the hand-over fails again, the report.
+TEST(OptionsMenu, AMissingSetupProgramBringsTheApologyAndANotepadOnceThenTheReport) {
   WorkDir bin;
   WorkDir dir;
   dir.writeSettings();
   RunOptions options;
   options.program = installCopy(bin, "");
-  // Two apologies each answered by a notepad quit; the third meets the end of input.
-  const auto run = runZonedial(dir, std::string(kToOptions) + "R\n\n4\n\n4\n", options);
+  options.timeoutSeconds = 10;
+  // Keys for a second apology and notepad, which must not come.
+  const auto run = runZonedial(dir, std::string(kToOptions) + "R\n\n4\n\n4\n\n4\n", options);
   constexpr std::string_view kApology =
       "I'm sorry, that file does not exist. Press ENTER to continue...";
-  EXPECT_EQ(run.count(kApology, "input"), 3);
-  EXPECT_EQ(run.count("Main Menu", "input"), 2);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.count(kApology, "input"), 1);
+  EXPECT_EQ(run.count("Main Menu", "input"), 1);
   ASSERT_FALSE(run.snapshots.empty());
-  EXPECT_TRUE(run.last().shows("*Break*"));
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.last().event, "end");
+  EXPECT_TRUE(run.last().shows("File not found in line "));
+  EXPECT_NE(run.standardError.find("File not found in line "), std::string::npos);
+  EXPECT_EQ(run.exitStatus, 1);
 }
 
 }  // namespace
