@@ -22,6 +22,7 @@
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
+#include "platform/files/host_open.h"
 #include "platform/process/standard_descriptors.h"
 #include "platform/sound/make_tone_device.h"
 #include "setup/settings_files.h"
@@ -89,7 +90,9 @@ DialogueEnd runDialogue(Interface interface) {
 
 int writeOrComplain(const zonedial::setup::Settings& settings) {
   if (int error = zonedial::setup::writeSettings(".", settings)) {
-    std::fprintf(stderr, "zonedial-setup: cannot write the settings: %s\n", std::strerror(error));
+    std::fprintf(stderr, "zonedial-setup: cannot write the settings: %s\n",
+                 error == zonedial::platform::kNotARegularFile ? "not a regular file"
+                                                               : std::strerror(error));
     return 1;
   }
   return 0;

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "console/parse/file_item.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/host_open.h"
 
 namespace zonedial::setup {
 
@@ -16,28 +16,6 @@ namespace {
 
 // A settings file is one short line; more than this is not one of ours.
 constexpr std::size_t kMostBytesRead = 4096;
-
-using StringSource = StringByteSource;
-
-// A descriptor closed on every path.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so a failure to close (a delayed write error) is seen.
-  int closeNow() {
-    const int result = close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -57,18 +35,36 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
 // The value, complete and on the disk, in a temporary file beside `target`.
 int writeTemporary(const std::filesystem::path& temporary, std::string_view value) {
   unlink(temporary.c_str());
-  Descriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return errno;
+  platform::Descriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid()) return errno;
   if (int error = writeAll(fd.get(), settingLine(value))) return error;
   if (fsync(fd.get()) != 0) return errno;
-  return fd.closeNow();
+  return fd.close();
 }
 
 int syncDirectory(const std::filesystem::path& directory) {
   const std::filesystem::path name = directory.empty() ? "." : directory;
-  Descriptor fd(open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() < 0) return errno;
+  platform::Descriptor fd(open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return errno;
   return fsync(fd.get()) == 0 ? 0 : errno;
+}
+
+// The first bytes of a regular file; nothing for anything else, which is
+// never opened in a way that could wait.
+std::optional<std::string> firstBytes(const std::filesystem::path& file) {
+  platform::RegularFile opened = platform::openRegularFile(file.string(), O_RDONLY);
+  if (opened.error != 0) return std::nullopt;
+  std::string bytes(kMostBytesRead, '\0');
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const ssize_t n = read(opened.fd.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return bytes;
 }
 
 }  // namespace
@@ -78,12 +74,9 @@ std::string settingLine(std::string_view value) {
 }
 
 std::optional<std::string> readSetting(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(kMostBytesRead, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  StringSource source(std::move(bytes));
+  std::optional<std::string> bytes = firstBytes(file);
+  if (!bytes) return std::nullopt;
+  StringByteSource source(std::move(*bytes));
   return readFileItem(source);
 }
 
@@ -94,22 +87,19 @@ CurrentSettings readSettings(const std::filesystem::path& directory) {
 int writeSettings(const std::filesystem::path& directory, const Settings& settings) {
   const std::filesystem::path targets[] = {directory / kDisplayFile, directory / kHomeFile};
   const std::string_view values[] = {settings.display, settings.home};
-  std::filesystem::path temporaries[2];
-  int error = 0;
-  for (int i = 0; i < 2 && error == 0; ++i) {
-    temporaries[i] = temporaryBeside(targets[i]);
-    error = writeTemporary(temporaries[i], values[i]);
+  // Both values are whole in their temporaries before either file changes;
+  // a replacement not committed removes its temporary when it goes.
+  platform::FileReplacement replacements[2];
+  for (int i = 0; i < 2; ++i) {
+    platform::StartedReplacement started = platform::beginReplacement(targets[i].string());
+    if (started.error != 0) return started.error;
+    replacements[i] = std::move(started.replacement);
+    if (int error = writeAll(replacements[i].fd(), settingLine(values[i]))) return error;
   }
-  for (int i = 0; i < 2 && error == 0; ++i) {
-    if (rename(temporaries[i].c_str(), targets[i].c_str()) != 0) error = errno;
+  for (auto& replacement : replacements) {
+    if (int error = replacement.commit()) return error;
   }
-  if (error != 0) {
-    for (const auto& temporary : temporaries) {
-      if (!temporary.empty()) unlink(temporary.c_str());
-    }
-    return error;
-  }
-  return syncDirectory(directory);
+  return 0;
 }
 
 int writeMissingSettings(const std::filesystem::path& directory, const Settings& settings) {

@@ -21,7 +21,8 @@ struct Settings {
 };
 
 // The first item of the file as the program would read it; nothing when the
-// file is missing, unreadable or holds no item.
+// file is missing, unreadable, no regular file (never waiting on a FIFO or
+// device) or holds no item.
 std::optional<std::string> readSetting(const std::filesystem::path& file);
 
 struct CurrentSettings {
@@ -33,9 +34,11 @@ CurrentSettings readSettings(const std::filesystem::path& directory);
 
 // Writes both files so that neither is ever seen half written: each value
 // goes to a temporary file beside its target, is synced, and is renamed over
-// it; the directory is synced last. Returns 0, or the errno of the step that
-// failed, in which case no file of the two has changed unless the failure
-// came between the two renames.
+// it, keeping the replaced file's permission bits and following symbolic
+// links to the file they name. Returns 0, or the errno of the step that
+// failed (platform::kNotARegularFile for a FIFO, socket or device), in which
+// case no file of the two has changed unless the failure came between the
+// two renames.
 int writeSettings(const std::filesystem::path& directory, const Settings& settings);
 
 // Writes each of the two files that is not there yet, in the same safe way,

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/host_open.h"
+#include "platform/files/testing/special_files.h"
 #include "setup/scratch_files_test_support.h"
 
 namespace zonedial::setup {
@@ -66,6 +68,53 @@ TEST_F(SettingsFilesTest, NewFilesFollowTheUmask) {
   EXPECT_EQ(fs::status(dir_ / "config.zd2").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);
+}
+
+TEST_F(SettingsFilesTest, AReplacedFileKeepsItsPermissionBits) {
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::group_write}) {
+    for (const char* name : {"Graphics.zd2", "config.zd2"}) {
+      putBytes(dir_ / name, "X\r\n");
+      fs::permissions(dir_ / name, mode);
+    }
+    ASSERT_EQ(writeSettings(dir_, {"C", "SA"}), 0);
+    for (const char* name : {"Graphics.zd2", "config.zd2"}) {
+      EXPECT_EQ(fs::status(dir_ / name).permissions(), mode) << name;
+    }
+  }
+}
+
+TEST_F(SettingsFilesTest, ALinkIsFollowedToTheFileItNames) {
+  fs::create_directories(dir_ / "shared");
+  putBytes(dir_ / "shared" / "home", "B\r\n");
+  fs::create_symlink("shared/home", dir_ / "config.zd2");
+  ASSERT_EQ(writeSettings(dir_, {"C", "SA"}), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "config.zd2"));
+  EXPECT_EQ(bytesOf(dir_ / "shared" / "home"), "SA\r\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Graphics.zd2", "config.zd2", "shared"}));
+}
+
+// A FIFO in the place of a settings file would block an ordinary open for
+// ever; a device would be replaced by a regular file through the link.
+TEST_F(SettingsFilesTest, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+  for (const std::string_view kind : platform::testing::kSpecialKinds) {
+    const fs::path dir = dir_ / kind;
+    fs::create_directories(dir);
+    putBytes(dir / "Graphics.zd2", "C\r\n");
+    ASSERT_TRUE(platform::testing::makeSpecialFile(dir / "config.zd2", kind)) << kind;
+    const int read =
+        platform::testing::exitStatusWithinSeconds([&] { return readSettings(dir).home ? 1 : 0; });
+    EXPECT_EQ(read, 0) << kind;
+    const int written = platform::testing::exitStatusWithinSeconds([&] {
+      return writeSettings(dir, {"E", "SA"});
+    });
+    EXPECT_EQ(written, kind == "directory" ? EISDIR : platform::kNotARegularFile) << kind;
+    EXPECT_EQ(bytesOf(dir / "Graphics.zd2"), "C\r\n") << kind;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << kind;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo" / "config.zd2"));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
 }
 
 TEST_F(SettingsFilesTest, ReadsTheFirstItemAsTheProgramDoes) {

@@ -1,10 +1,7 @@
 #include "console/files/file_table.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +15,7 @@
 
 #include "console/errors.h"
 #include "platform/files/memory_file_system.h"
+#include "platform/files/testing/special_files.h"
 
 namespace zonedial {
 namespace {
@@ -349,50 +347,23 @@ TEST_F(PosixFileTableTest, WritesAppendsAndReadsRealFiles) {
   EXPECT_EQ(errorOf([&] { table.open("NODIR\\X.TXT", 2, FileMode::input); }), 76);
 }
 
-// The error number of the call, made in a child process that is killed when
-// it takes more than a few seconds: a call that waits fails the test rather
-// than hanging it. -1 when it had to be killed.
-int errorWithinSeconds(const std::function<void()>& call) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(5);
-    ::_exit(errorOf(call));
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A local socket bound to `name`, which stays when the descriptor is closed.
-void makeSocket(const char* name) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
-  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
-
 TEST_F(PosixFileTableTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
-  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);  // no writer and no reader: open(2) alone would wait
-  makeSocket("SOCKET");
-  std::filesystem::create_directory("DIR");
-  std::filesystem::create_symlink("/dev/zero", "ZERO");  // a device that never ends
-  const char* names[] = {"FIFO", "SOCKET", "DIR", "ZERO", "/dev/zero", "/dev/null", "/dev/full"};
+  std::vector<std::string> names = {"/dev/zero", "/dev/null", "/dev/full"};
+  for (const std::string_view kind : platform::testing::kSpecialKinds) {
+    names.emplace_back(kind);
+    ASSERT_TRUE(platform::testing::makeSpecialFile(names.back(), kind)) << kind;
+  }
   const std::pair<FileMode, const char*> modes[] = {
       {FileMode::input, "input"}, {FileMode::output, "output"}, {FileMode::append, "append"}};
-  for (const char* name : names) {
+  for (const std::string& name : names) {
     for (const auto& [mode, modeName] : modes) {
-      const int error = errorWithinSeconds([&, mode = mode] {
-        FileTable table(files);
-        table.open(name, 1, mode);
-      });
+      const int error = platform::testing::exitStatusWithinSeconds(
+          [&, mode = mode] { return errorOf([&] { FileTable(files).open(name, 1, mode); }); });
       EXPECT_EQ(error, 75) << name << " for " << modeName;
     }
   }
   // Each is left as it was, with nothing beside it.
-  EXPECT_TRUE(std::filesystem::is_fifo("FIFO"));
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
 }
