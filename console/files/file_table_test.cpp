@@ -397,6 +397,18 @@ TEST_F(PosixFileTableTest, WriteReplacesTheFileALinkLeadsToAndKeepsItsPermission
     ASSERT_EQ(::stat(c.written, &info), 0);
     EXPECT_EQ(info.st_mode & 07777, c.mode) << c.what;
   }
+  // A link to a file not there yet makes that file, as the umask allows.
+  std::filesystem::create_symlink("sub/LATER.TXT", "LATER.TXT");
+  const mode_t umaskBefore = ::umask(027);
+  FileTable table(files);
+  table.open("LATER.TXT", 1, FileMode::output);
+  table.close(1);
+  ::umask(umaskBefore);
+  EXPECT_TRUE(std::filesystem::is_symlink("LATER.TXT"));
+  struct stat info {};
+  ASSERT_EQ(::stat("sub/LATER.TXT", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_size, 0);
 }
 
 }  // namespace
