@@ -1,0 +1,66 @@
+#!/bin/bash
+# What the window costs while nothing happens, on a private virtual X server:
+# CPU ticks over 10 s at the prefix prompt (the cursor blinking) and during
+# the credits pause, then the peak memory (VmHWM) and the thread count.
+# Goals: under 0.5 % of a core at the prompt, 0 ticks in the pause, 40 MB.
+# Usage: window_idle_cpu.sh [BUILD_DIR] [SECONDS]
+# The environment is passed on (SDL_RENDER_DRIVER, ZONEDIAL_AUDIO, ...);
+# XVFB_SCREEN sets the virtual screen (1600x1200x24: the window opens at 2x).
+BUILD=${1:-build}
+SECONDS_MEASURED=${2:-10}
+ZONEDIAL="$(realpath "$BUILD")/zonedial"
+[ -x "$ZONEDIAL" ] || { echo "no $ZONEDIAL: build first" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+
+WORK=$(mktemp -d)
+XVFB_PID=
+RUN_PID=
+cleanup() {
+  [ -n "$RUN_PID" ] && kill "$RUN_PID" 2>/dev/null && wait "$RUN_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
+
+printf 'C\r\n' >"$WORK/Graphics.zd2"
+printf 'SA\r\n' >"$WORK/config.zd2"
+HZ=$(getconf CLK_TCK)
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+status_field() { awk -v f="$2:" '$1 == f {print $2, $3}' "/proc/$1/status"; }
+
+# measure LABEL COUNT_US SETTLE: starts zonedial with pauses of COUNT_US
+# microseconds a count, lets it settle for SETTLE seconds, then counts.
+measure() {
+  local label=$1 count_us=$2 settle=$3
+  (cd "$WORK" && exec env ZONEDIAL_COUNT_US="$count_us" "$ZONEDIAL" --interface window \
+    >/dev/null 2>"$WORK/err") &
+  RUN_PID=$!
+  sleep "$settle"
+  kill -0 "$RUN_PID" 2>/dev/null || { echo "$label: zonedial ended: $(cat "$WORK/err")" >&2; exit 1; }
+  local before used
+  before=$(ticks "$RUN_PID")
+  sleep "$SECONDS_MEASURED"
+  used=$(($(ticks "$RUN_PID") - before))
+  printf '%s: %d ticks of 1/%d s in %d s = %s %% of a core; VmHWM %s; %s threads\n' \
+    "$label" "$used" "$HZ" "$SECONDS_MEASURED" \
+    "$(awk "BEGIN{printf \"%.2f\", $used / $HZ / $SECONDS_MEASURED * 100}")" \
+    "$(status_field "$RUN_PID" VmHWM)" "$(status_field "$RUN_PID" Threads | cut -d' ' -f1)"
+  kill "$RUN_PID"
+  wait "$RUN_PID" 2>/dev/null
+  RUN_PID=
+}
+
+# 20 us a count: the start screens are over within a second.
+measure "at the prefix prompt, cursor blinking" 20 3
+# The credits hold for 1500 counts: 10 ms a count makes that 15 s.
+measure "during the credits pause" 10000 2
