@@ -34,13 +34,9 @@ constexpr std::pair<char32_t, uint8_t> kAliases[] = {
     {0x2205, 0xED}, {0x2208, 0xEE}, {0x2211, 0xE4}, {0x00F8, 0xED},
 };
 
-struct Utf8Step {
-  char32_t point;    // 0xFFFD for a malformed sequence
-  std::size_t size;  // bytes taken, at least 1
-};
+}  // namespace
 
-// Decodes the code point at the start of `text` (which is not empty).
-Utf8Step decodeOne(std::string_view text) {
+Utf8Step decodeUtf8(std::string_view text) {
   const auto lead = static_cast<uint8_t>(text[0]);
   if (lead < 0x80) return {lead, 1};
   std::size_t size = 0;
@@ -65,8 +61,6 @@ Utf8Step decodeOne(std::string_view text) {
   if (point < minimum || point > 0x10FFFF || surrogate) return {0xFFFD, size};
   return {point, size};
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(uint8_t code) {
   if (code < 0x20) return kLow[code];
@@ -120,7 +114,7 @@ std::string utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Utf8Step step = decodeOne(utf8);
+    const Utf8Step step = decodeUtf8(utf8);
     out += static_cast<char>(unicodeToCp437(step.point).value_or('?'));
     utf8.remove_prefix(step.size);
   }

@@ -3,6 +3,7 @@
 // control range 0x01-0x1F shows its classic symbols and 0x7F the house.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,14 @@ std::string cp437ToUtf8(std::string_view bytes);
 // UTF-8 to bytes; a code point without a byte, or a malformed sequence,
 // becomes '?'.
 std::string utf8ToCp437(std::string_view utf8);
+
+// The code point at the start of `text` (which is not empty) and the bytes
+// it takes, at least 1; U+FFFD for a malformed sequence.
+struct Utf8Step {
+  char32_t point;
+  std::size_t size;
+};
+Utf8Step decodeUtf8(std::string_view text);
 
 // One code point in UTF-8.
 std::string encodeUtf8(char32_t point);

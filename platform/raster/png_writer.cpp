@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kBitDepth = 4;
 constexpr int kIndexedColour = 3;
+constexpr int kTrueColour = 2;
+constexpr int kChannelDepth = 8;
 constexpr std::size_t kRowBytes = kPixelWidth / 2;  // two 4-bit pixels a byte
 
 void appendBigEndian(std::string& out, uint32_t value) {
@@ -29,12 +31,12 @@ void appendChunk(std::string& out, const char (&type)[5], const std::string& dat
                            crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(typed.size()))));
 }
 
-std::string header(int width, int height, int bitDepth) {
+std::string header(int width, int height, int bitDepth, int colourType = kIndexedColour) {
   std::string data;
   appendBigEndian(data, static_cast<uint32_t>(width));
   appendBigEndian(data, static_cast<uint32_t>(height));
   data += static_cast<char>(bitDepth);
-  data += static_cast<char>(kIndexedColour);
+  data += static_cast<char>(colourType);
   data += '\0';  // deflate
   data += '\0';  // adaptive filtering (each row says "none")
   data += '\0';  // not interlaced
@@ -117,8 +119,29 @@ std::string encodeIndexedPng(int width, int height, std::span<const uint8_t> ind
   return png;
 }
 
+std::string encodeRgbPng(int width, int height, std::span<const uint32_t> rgb) {
+  std::string raw;
+  raw.reserve(static_cast<size_t>(height) * (3 * static_cast<size_t>(width) + 1));
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';
+    for (const uint32_t pixel : rgb.subspan(static_cast<size_t>(y) * width, width)) {
+      raw += static_cast<char>(pixel >> 16);
+      raw += static_cast<char>(pixel >> 8);
+      raw += static_cast<char>(pixel);
+    }
+  }
+  std::string png = "\x89PNG\r\n\x1a\n";
+  appendChunk(png, "IHDR", header(width, height, kChannelDepth, kTrueColour));
+  appendChunk(png, "IDAT", deflate(raw));
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
 bool writePng(const VideoMemory& screen, const std::filesystem::path& path) {
-  const std::string png = encodePng(screen);
+  return writeFileBytes(encodePng(screen), path);
+}
+
+bool writeFileBytes(const std::string& png, const std::filesystem::path& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;

@@ -19,8 +19,17 @@ std::string encodePng(const VideoMemory& screen);
 // as an 8-bit indexed PNG with the same palette.
 std::string encodeIndexedPng(int width, int height, std::span<const uint8_t> indexes);
 
+// A complete 8-bit RGB PNG file of `width` x `height` pixels of 0x00RRGGBB,
+// row by row; `rgb` holds at least width * height of them. For pictures in
+// any colours, such as a scaled-down window.
+std::string encodeRgbPng(int width, int height, std::span<const uint32_t> rgb);
+
 // Writes encodePng(screen) to path, replacing the file. False, with errno
 // set, when the file cannot be written.
 bool writePng(const VideoMemory& screen, const std::filesystem::path& path);
+
+// Writes `bytes` to path, replacing the file; false, with errno set, when it
+// cannot be written.
+bool writeFileBytes(const std::string& bytes, const std::filesystem::path& path);
 
 }  // namespace zonedial::platform

@@ -69,6 +69,26 @@ TEST(PngWriter, DecodesToThePaletteColoursOfEveryPixel) {
   expectPicture(decode(encodePng(*black)), *black);
 }
 
+// Odd sizes catch a row length or stride taken from the wrong dimension.
+TEST(PngWriter, RgbPicturesOfAnySizeKeepEveryPixel) {
+  const struct { int width, height; } sizes[] = {{1, 1}, {3, 2}, {2, 5}, {640, 400}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    std::vector<uint32_t> rgb;
+    for (int i = 0; i < size.width * size.height; ++i) {
+      rgb.push_back((static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF);
+    }
+    const Decoded decoded = decode(encodeRgbPng(size.width, size.height, rgb));
+    ASSERT_EQ(decoded.width, size.width);
+    ASSERT_EQ(decoded.height, size.height);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+      const uint32_t got =
+          (decoded.rgb[3 * i] << 16) | (decoded.rgb[3 * i + 1] << 8) | decoded.rgb[3 * i + 2];
+      ASSERT_EQ(got, rgb[i]) << "pixel " << i;
+    }
+  }
+}
+
 TEST(PngWriter, WritesTheFileAndReportsAFailure) {
   char dir[] = "/tmp/zd_png_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
