@@ -19,6 +19,17 @@ inline constexpr int kGlyphRows = 16;  // a text-mode cell is 8x16 frame pixels
 // cursor show only in the "on" half.
 struct BlinkPhase {
   bool on = true;
+  bool operator==(const BlinkPhase&) const = default;
+};
+
+// A block of whole cells of the 80x25 grid, 1-based as the video memory
+// counts them. In both modes a cell is 8x16 pixels of the frame.
+struct CellArea {
+  int row = 1;
+  int column = 1;
+  int rows = kRows;
+  int columns = kColumns;
+  bool operator==(const CellArea&) const = default;
 };
 
 // Fills `frame` (kFramePixels long) with `screen` in `phase`. In text mode a
@@ -27,6 +38,11 @@ struct BlinkPhase {
 // visible cursor is an underline, the cell's bottom two rows, in the cell's
 // foreground colour.
 void renderScreen(const VideoMemory& screen, BlinkPhase phase, std::span<uint32_t> frame);
+
+// The same for the pixels of `area` only (which must lie on the grid); the
+// rest of `frame` is left as it was.
+void renderArea(const VideoMemory& screen, BlinkPhase phase, CellArea area,
+                std::span<uint32_t> frame);
 
 // True when the frame of `screen` can differ between the two phases, so the
 // window must redraw at every toggle.

@@ -153,5 +153,40 @@ TEST(FrameRender, BlinkMattersOnlyForBlinkingTextOrACursor) {
   }
 }
 
+// Drawing part of the screen gives the whole drawing's pixels there and
+// touches nothing else, the cursor included.
+TEST(FrameRender, AnAreaIsDrawnAsTheWholeScreenDrawsIt) {
+  const CellArea areas[] = {
+      {1, 1, 1, 1}, {2, 4, 3, 5}, {25, 80, 1, 1}, {1, 1, 25, 80}, {7, 1, 1, 80}};
+  for (int mode : {0, 8}) {
+    VideoMemory screen;
+    screen.mode = mode;
+    for (int i = 0; i < kRows * kColumns; ++i) {
+      screen.cells[i] = Cell{static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i % 32),
+                             static_cast<uint8_t>(i % 16), false};
+    }
+    for (int i = 0; i < kPixelWidth * kPixelHeight; ++i) screen.pixels[i] = (i * 7 / 3) % 16;
+    screen.cursorVisible = true;
+    screen.cursorRow = 3;
+    screen.cursorColumn = 6;
+    for (const CellArea& area : areas) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " area " << area.row << ","
+                                      << area.column << " " << area.rows << "x" << area.columns);
+      const Frame whole = render(screen);
+      Frame part(kFramePixels, 0xDEADBEEF);
+      renderArea(screen, BlinkPhase{true}, area, part);
+      for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+          const int row = y / kGlyphRows + 1;
+          const int column = x / kCellPixels + 1;
+          const bool inside = row >= area.row && row < area.row + area.rows &&
+                              column >= area.column && column < area.column + area.columns;
+          ASSERT_EQ(at(part, x, y), inside ? at(whole, x, y) : 0xDEADBEEF) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zonedial::platform

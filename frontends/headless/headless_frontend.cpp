@@ -11,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/codes/cp437.h"
+#include "frontends/common/screen_text.h"
 #include "platform/raster/png_writer.h"
 
 namespace zonedial::platform {
@@ -49,18 +49,6 @@ std::string header(const VideoMemory& screen, int number, ScreenCue cue) {
   return line;
 }
 
-std::string textRow(const VideoMemory& screen, int row) {
-  std::string bytes;
-  for (int column = 1; column <= kColumns; ++column) {
-    const Cell& cell = screen.cell(row, column);
-    // Over the picture of mode 8 only written characters are text.
-    bytes += static_cast<char>(screen.mode == 8 && !cell.text ? ' ' : cell.character);
-  }
-  std::string utf8 = cp437ToUtf8(bytes);
-  utf8.erase(utf8.find_last_not_of(' ') + 1);
-  return utf8 + "\n";
-}
-
 std::string attributeRow(const VideoMemory& screen, int row) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
   std::string line;
@@ -90,7 +78,7 @@ HeadlessOptions headlessOptionsFromEnvironment() {
 
 std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue, bool attributes) {
   std::string text = header(screen, number, cue);
-  for (int row = 1; row <= kRows; ++row) text += textRow(screen, row);
+  for (int row = 1; row <= kRows; ++row) text += screenTextRow(screen, row) + "\n";
   if (attributes) {
     for (int row = 1; row <= kRows; ++row) text += attributeRow(screen, row);
   }
