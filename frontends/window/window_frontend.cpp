@@ -1,21 +1,26 @@
 #include "frontends/window/window_frontend.h"
 
 #include <SDL.h>
-#include <fcntl.h>
+#include <SDL_syswm.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "frontends/common/frame_damage.h"
+#include "frontends/common/frame_fit.h"
 #include "frontends/common/frame_render.h"
+#include "frontends/common/screen_text.h"
+#include "frontends/window/screenshot.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/window_probe.h"
 #include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
@@ -23,50 +28,11 @@ namespace {
 
 constexpr const char* kTitle = "ZONEDIAL 2.0";
 constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(270);
-// A watched descriptor cannot wake SDL's wait, so it is looked at this often.
-constexpr int kWatchSliceMs = 10;
+constexpr auto kNoticeTime = std::chrono::seconds(2);
+// Where the display's descriptor is not known (not X11), SDL is asked for
+// events this often instead.
+constexpr int kUnknownDisplaySliceMs = 50;
 constexpr int kLargestStartScale = 2;
-// Turns a terminating signal into an SDL event, so a wait for events wakes
-// without polling: a thread of ours waits on the signals' descriptor and
-// pushes the event (which a signal handler itself may not do).
-class SignalRelay {
- public:
-  explicit SignalRelay(uint32_t eventType) : eventType_(eventType) {
-    // Close-on-exec: a child program must not hold our pipe open.
-    if (::pipe2(stop_.data(), O_CLOEXEC) != 0)
-      throw std::runtime_error("cannot create a pipe for signals");
-    thread_ = std::thread([this] { relay(); });
-  }
-  ~SignalRelay() {
-    ::close(stop_[1]);  // ends the relay's wait
-    thread_.join();
-    ::close(stop_[0]);
-  }
-  SignalRelay(const SignalRelay&) = delete;
-  SignalRelay& operator=(const SignalRelay&) = delete;
-
-  int pending() { return signals_.take(); }
-
- private:
-  // One event is enough: a terminating signal stays reported.
-  void relay() const {
-    std::array<pollfd, 2> fds{pollfd{signals_.fd(), POLLIN, 0}, pollfd{stop_[0], POLLIN, 0}};
-    for (;;) {
-      const int ready = ::poll(fds.data(), fds.size(), -1);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0 || fds[1].revents != 0) return;
-      if (fds[0].revents != 0) break;
-    }
-    SDL_Event event{};
-    event.type = eventType_;
-    SDL_PushEvent(&event);
-  }
-
-  uint32_t eventType_;
-  TerminationSignals signals_;
-  std::array<int, 2> stop_{-1, -1};
-  std::thread thread_;
-};
 
 std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
@@ -89,52 +55,45 @@ int startScale() {
   return scale;
 }
 
-bool sameScreen(const VideoMemory& a, const VideoMemory& b) {
-  return a.mode == b.mode && a.cells == b.cells && a.pixels == b.pixels &&
-         a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-         a.cursorVisible == b.cursorVisible;
-}
-
 // Whole milliseconds until `then`, rounded up so a wait does not end early.
 int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
   return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000));
 }
 
-}  // namespace
+int sooner(int timeout, int other) {
+  return timeout < 0 ? other : std::min(timeout, other);
+}
 
-struct WindowFrontend::Impl {
-  explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
-  ~Impl() { close(); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+// The descriptor of the connection to the display, so that one poll can wait
+// for the display's events beside our own descriptors; -1 where unknown.
+int displayDescriptor(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
+}
 
-  ToneDevice& tones;
-  bool videoStarted = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::unique_ptr<SignalRelay> signals;
-  uint32_t signalEvent = 0;
-  std::vector<uint32_t> frame;
-  VideoMemory shown;
-  bool haveScreen = false;
-  bool fullScreen = false;
-  BlinkPhase phase;
-  Clock::time_point nextToggle = Clock::now() + kBlinkHalfPeriod;
-  int terminate = 0;
-
-  void open();
-  void close();
-  void draw();
-  void show();
-  void toggleBlink(Clock::time_point now);
-  void toggleFullScreen();
-  void handle(const SDL_Event& event, KeyQueue& keys);
-  void drainEvents(KeyQueue& keys);
-};
-
-namespace {
+std::string cueText(ScreenCue cue) {
+  switch (cue.event) {
+    case ScreenEvent::pause:
+      return "pause=" + std::to_string(cue.pauseCount);
+    case ScreenEvent::input:
+      return "input";
+    case ScreenEvent::key:
+      return "key";
+    case ScreenEvent::child:
+      return "child";
+    case ScreenEvent::end:
+      return "end";
+    case ScreenEvent::refresh:
+      break;
+  }
+  return "refresh";
+}
 
 bool environmentSet(const char* name) {
   const char* value = SDL_getenv(name);
@@ -158,13 +117,68 @@ std::string noWindowMessage() {
   return sdlError("cannot open a window");
 }
 
+// Window surfaces whose pixels are 0x??RRGGBB, which the frame is drawn in.
+bool framePixelFormat(Uint32 format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
+
+struct WindowFrontend::Impl {
+  explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
+  ~Impl() { close(); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  ToneDevice& tones;
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  int displayFd = -1;
+  std::unique_ptr<TerminationSignals> signals;
+  // What the window shows, unscaled: always the frame of `shown` in `phase`.
+  std::vector<uint32_t> frame;
+  VideoMemory shown;
+  bool haveScreen = false;
+  BlinkPhase phase;
+  Clock::time_point nextToggle = Clock::now() + kBlinkHalfPeriod;
+  // The window's own pixels, and how the frame is scaled into them.
+  SDL_Surface* surface = nullptr;
+  std::optional<FrameScaler> scaler;
+  std::vector<uint32_t> staging;  // for a surface in another pixel format
+  bool surfaceStale = true;
+  bool fullScreen = false;
+  std::optional<Clock::time_point> titleBack;
+  std::unique_ptr<WindowProbe> probe;
+  std::string cue;
+  int terminate = 0;
+
+  void open();
+  void close();
+  bool show(const VideoMemory& next, BlinkPhase nextPhase);
+  bool takeSurface();
+  void paint(const std::vector<CellArea>& areas);
+  void paintAll();
+  void copyOut(PixelRect rect);
+  void toggleFullScreen();
+  bool runTimers(Clock::time_point now);
+  int sleepTime(std::optional<Clock::time_point> deadline, Clock::time_point now) const;
+  bool sleep(int timeout, int watchFd);
+  void notice(const std::string& text);
+  void copyScreen();
+  void paste(char* text, KeyQueue& keys);
+  void screenshot();
+  void handle(const SDL_Event& event, KeyQueue& keys);
+  void drainEvents(KeyQueue& keys);
+};
 
 void WindowFrontend::Impl::open() {
   chooseVideoDriver();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program that mostly waits at a prompt should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window surface as the display's own memory: otherwise SDL puts it in
+  // an OpenGL texture, and software OpenGL wakes a dozen threads per update.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(noWindowMessage());
   videoStarted = true;
   if (drawsNowhere(SDL_GetCurrentVideoDriver())) throw std::runtime_error(noWindowMessage());
@@ -173,67 +187,190 @@ void WindowFrontend::Impl::open() {
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) throw std::runtime_error(sdlError("cannot open a window"));
   SDL_SetWindowMinimumSize(window, kFrameWidth, kFrameHeight);
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) throw std::runtime_error(sdlError("cannot draw in the window"));
-  SDL_RenderSetLogicalSize(renderer, kFrameWidth, kFrameHeight);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                              kFrameWidth, kFrameHeight);
-  if (texture == nullptr) throw std::runtime_error(sdlError("cannot draw in the window"));
-  signalEvent = SDL_RegisterEvents(1);
-  signals = std::make_unique<SignalRelay>(signalEvent);
+  displayFd = displayDescriptor(window);
+  signals = std::make_unique<TerminationSignals>();
+  probe = WindowProbe::fromEnvironment();
   SDL_StartTextInput();
   renderScreen(shown, phase, frame);
-  draw();
+  paintAll();
 }
 
 void WindowFrontend::Impl::close() {
   signals.reset();
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
+  surface = nullptr;
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted = false;
 }
 
-// The texture changes only here, when the frame did.
-void WindowFrontend::Impl::draw() {
-  SDL_UpdateTexture(texture, nullptr, frame.data(), kFrameWidth * sizeof(uint32_t));
-  show();
-}
-
-void WindowFrontend::Impl::show() {
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
-}
-
-void WindowFrontend::Impl::toggleBlink(Clock::time_point now) {
-  phase.on = !phase.on;
-  // After a long time away the phase goes on from now, not from the past.
-  nextToggle = std::max(nextToggle + kBlinkHalfPeriod, now);
-  if (haveScreen && screenBlinks(shown)) {
-    renderScreen(shown, phase, frame);
-    draw();
+// Brings the frame and the window to `next` in `nextPhase`, drawing only the
+// cells whose pixels change; false when none did.
+bool WindowFrontend::Impl::show(const VideoMemory& next, BlinkPhase nextPhase) {
+  CellMask changed;
+  if (haveScreen) {
+    changed = changedCells(shown, phase, next, nextPhase);
+  } else {
+    changed.set();
   }
+  if (&next != &shown) shown = next;
+  phase = nextPhase;
+  haveScreen = true;
+  if (changed.none()) return false;
+  const std::vector<CellArea> areas = changedAreas(changed);
+  for (const CellArea& area : areas) renderArea(shown, phase, area, frame);
+  paint(areas);
+  return true;
+}
+
+// Takes the window's surface again; true when it is the one drawn before,
+// false when it is new (all of it must be drawn) or there is none.
+bool WindowFrontend::Impl::takeSurface() {
+  SDL_Surface* now = SDL_GetWindowSurface(window);
+  const bool same = !surfaceStale && now == surface && now != nullptr && scaler &&
+                    scaler->view() == fitFrame(now->w, now->h);
+  if (same) return true;
+  surface = now;
+  surfaceStale = false;
+  if (surface == nullptr) return false;
+  scaler.emplace(surface->w, surface->h);
+  if (framePixelFormat(surface->format->format)) {
+    staging.clear();
+    staging.shrink_to_fit();
+  } else {
+    staging.assign(static_cast<size_t>(surface->w) * surface->h, 0);
+  }
+  return false;
+}
+
+void WindowFrontend::Impl::paint(const std::vector<CellArea>& areas) {
+  if (!takeSurface()) {
+    paintAll();
+    return;
+  }
+  if (probe) probe->drawing();
+  const bool direct = staging.empty();
+  auto* pixels = direct ? static_cast<uint32_t*>(surface->pixels) : staging.data();
+  const int pitch = direct ? surface->pitch / 4 : surface->w;
+  std::vector<SDL_Rect> rects;
+  for (const CellArea& area : areas) {
+    const PixelRect part = framePixelsOf(area);
+    scaler->draw(frame, part, pixels, pitch);
+    const PixelRect out = scaler->target(part);
+    if (out.width == 0 || out.height == 0) continue;
+    if (!direct) copyOut(out);
+    rects.push_back(SDL_Rect{out.x, out.y, out.width, out.height});
+  }
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+  if (probe) probe->drawn(shown, phase, cue);
+}
+
+void WindowFrontend::Impl::paintAll() {
+  takeSurface();
+  if (surface == nullptr) return;
+  if (probe) probe->drawing();
+  const bool direct = staging.empty();
+  auto* pixels = direct ? static_cast<uint32_t*>(surface->pixels) : staging.data();
+  scaler->drawAll(frame, pixels, direct ? surface->pitch / 4 : surface->w);
+  if (!direct) copyOut({0, 0, surface->w, surface->h});
+  SDL_UpdateWindowSurface(window);
+  if (probe) probe->drawn(shown, phase, cue);
+}
+
+// From the staging pixels to a surface of another format.
+void WindowFrontend::Impl::copyOut(PixelRect rect) {
+  const int bytes = surface->format->BytesPerPixel;
+  auto* to = static_cast<uint8_t*>(surface->pixels) + rect.y * surface->pitch + rect.x * bytes;
+  const uint32_t* from = staging.data() + rect.y * surface->w + rect.x;
+  SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGB888, from, surface->w * 4,
+                    surface->format->format, to, surface->pitch);
 }
 
 void WindowFrontend::Impl::toggleFullScreen() {
   fullScreen = !fullScreen;
   SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  show();
+  surfaceStale = true;
+  paintAll();
+}
+
+// The blink and the title notice; true when the display was spoken to, so
+// its events are to be looked at again before sleeping.
+bool WindowFrontend::Impl::runTimers(Clock::time_point now) {
+  bool spoke = false;
+  if (now >= nextToggle) {
+    nextToggle += kBlinkHalfPeriod;
+    // After a long time away the phase goes on from now, not from the past.
+    if (nextToggle <= now) nextToggle = now + kBlinkHalfPeriod;
+    if (haveScreen && screenBlinks(shown)) {
+      show(shown, BlinkPhase{!phase.on});
+      spoke = true;
+    } else {
+      phase.on = !phase.on;  // the frame is the same in both phases
+    }
+  }
+  if (titleBack && now >= *titleBack) {
+    SDL_SetWindowTitle(window, kTitle);
+    titleBack.reset();
+    spoke = true;
+  }
+  return spoke;
+}
+
+// Milliseconds until the next of the deadline, a blink that shows and the
+// end of a notice; -1 for none.
+int WindowFrontend::Impl::sleepTime(std::optional<Clock::time_point> deadline,
+                                    Clock::time_point now) const {
+  int timeout = -1;
+  if (haveScreen && screenBlinks(shown)) timeout = millisecondsUntil(nextToggle, now);
+  if (titleBack) timeout = sooner(timeout, millisecondsUntil(*titleBack, now));
+  if (deadline) timeout = sooner(timeout, millisecondsUntil(*deadline, now));
+  if (displayFd < 0) timeout = sooner(timeout, kUnknownDisplaySliceMs);
+  return timeout;
+}
+
+// One wait on the display, the signals and the watched descriptor; true when
+// the watched one became readable.
+bool WindowFrontend::Impl::sleep(int timeout, int watchFd) {
+  std::array<pollfd, 3> fds{};
+  nfds_t count = 0;
+  fds[count++] = pollfd{signals->fd(), POLLIN, 0};
+  if (displayFd >= 0) fds[count++] = pollfd{displayFd, POLLIN, 0};
+  const nfds_t watched = count;
+  if (watchFd >= 0) fds[count++] = pollfd{watchFd, POLLIN, 0};
+  if (::poll(fds.data(), count, timeout) <= 0) return false;
+  return watchFd >= 0 && (fds[watched].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void WindowFrontend::Impl::notice(const std::string& text) {
+  SDL_SetWindowTitle(window, text.c_str());
+  titleBack = Clock::now() + kNoticeTime;
+}
+
+void WindowFrontend::Impl::copyScreen() {
+  SDL_SetClipboardText(screenText(shown).c_str());
+}
+
+void WindowFrontend::Impl::paste(char* text, KeyQueue& keys) {
+  if (text == nullptr) return;
+  const KeyQueue typed = pasteKeys(text);
+  SDL_free(text);
+  keys.insert(keys.end(), typed.begin(), typed.end());
+}
+
+void WindowFrontend::Impl::screenshot() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const SavedScreenshot saved = saveScreenshot(frame, local);
+  if (saved.error == 0) {
+    notice("saved " + saved.name);
+  } else {
+    notice("cannot save " + saved.name + ": " + std::strerror(saved.error));
+  }
 }
 
 void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
-  if (event.type == signalEvent) {
-    if (terminate == 0) terminate = signals->pending();
-    return;
-  }
   switch (event.type) {
     case SDL_QUIT:
       if (terminate == 0) terminate = SIGHUP;
@@ -245,16 +382,23 @@ void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
     }
     case SDL_KEYDOWN: {
       const WindowKeyAction action = keyDownAction(event.key.keysym.sym, event.key.keysym.mod);
-      if (action.kind == WindowKeyAction::Kind::key) keys.push_back(action.key);
-      if (action.kind == WindowKeyAction::Kind::toggleFullScreen && !event.key.repeat) {
-        toggleFullScreen();
-      }
+      using Kind = WindowKeyAction::Kind;
+      if (action.kind == Kind::key) keys.push_back(action.key);
+      if (event.key.repeat != 0) break;
+      if (action.kind == Kind::toggleFullScreen) toggleFullScreen();
+      if (action.kind == Kind::copy) copyScreen();
+      if (action.kind == Kind::paste) paste(SDL_GetClipboardText(), keys);
+      if (action.kind == Kind::screenshot) screenshot();
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_MIDDLE) paste(SDL_GetPrimarySelectionText(), keys);
+      break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceStale = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        show();
+        paintAll();
       }
       break;
     default:
@@ -265,7 +409,7 @@ void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
 void WindowFrontend::Impl::drainEvents(KeyQueue& keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
-  if (terminate == 0) terminate = signals->pending();
+  if (terminate == 0) terminate = signals->take();
 }
 
 WindowFrontend::WindowFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
@@ -274,15 +418,14 @@ WindowFrontend::WindowFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>
 
 WindowFrontend::~WindowFrontend() = default;
 
-void WindowFrontend::present(const VideoMemory& screen, ScreenCue) {
+void WindowFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   Impl& d = *impl_;
   // Keeps the window answering its desktop while the program writes.
   SDL_PumpEvents();
-  if (d.haveScreen && sameScreen(d.shown, screen)) return;
-  d.shown = screen;
-  d.haveScreen = true;
-  renderScreen(d.shown, d.phase, d.frame);
-  d.draw();
+  std::string said = cueText(cue);
+  const bool newCue = said != d.cue;
+  d.cue = std::move(said);
+  if (!d.show(screen, d.phase) && newCue && d.probe) d.probe->drawn(d.shown, d.phase, d.cue);
 }
 
 WaitResult WindowFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
@@ -297,26 +440,13 @@ WaitResult WindowFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point>
       return result;
     }
     if (keys.size() > before) return result;
-    if (watchFd >= 0) {
-      pollfd watched{watchFd, POLLIN, 0};
-      if (::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR))) {
-        result.watchReady = true;
-        return result;
-      }
-    }
-    Clock::time_point now = Clock::now();
+    const Clock::time_point now = Clock::now();
     if (deadline && now >= *deadline) return result;
-    if (now >= d.nextToggle) d.toggleBlink(now);
-    now = Clock::now();
-    int timeout = -1;
-    if (d.haveScreen && screenBlinks(d.shown)) timeout = millisecondsUntil(d.nextToggle, now);
-    if (deadline) {
-      const int left = millisecondsUntil(*deadline, now);
-      timeout = timeout < 0 ? left : std::min(timeout, left);
+    if (d.runTimers(now)) continue;
+    if (d.sleep(d.sleepTime(deadline, now), watchFd)) {
+      result.watchReady = true;
+      return result;
     }
-    if (watchFd >= 0) timeout = timeout < 0 ? kWatchSliceMs : std::min(timeout, kWatchSliceMs);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) d.handle(event, keys);
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint8_t kTab = 9;
 
-constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 22> kExtendedKeys = {{
+constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 21> kExtendedKeys = {{
     {SDLK_UP, scan::kUp},         {SDLK_DOWN, scan::kDown},
     {SDLK_LEFT, scan::kLeft},     {SDLK_RIGHT, scan::kRight},
     {SDLK_HOME, scan::kHome},     {SDLK_END, scan::kEnd},
@@ -21,7 +21,7 @@ constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 22> kExtendedKeys = {{
     {SDLK_F5, scan::kF1 + 4},     {SDLK_F6, scan::kF1 + 5},
     {SDLK_F7, scan::kF1 + 6},     {SDLK_F8, scan::kF1 + 7},
     {SDLK_F9, scan::kF1 + 8},     {SDLK_F10, scan::kF1 + 9},
-    {SDLK_F11, scan::kF11},       {SDLK_F12, scan::kF12},
+    {SDLK_F11, scan::kF11},
 }};
 
 // With Num Lock off the keypad is the cursor block; with it on, its digits
@@ -77,10 +77,16 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
     case SDLK_PAUSE:
       if (mod & KMOD_CTRL) return press(Key::ctrlBreak());
       return {};
+    case SDLK_F12:
+      return {WindowKeyAction::Kind::screenshot, {}};
     default:
       break;
   }
   if (const auto scanCode = extendedScan(sym, mod)) return press(Key::extended(*scanCode));
+  if (controlOnly(mod) && (mod & KMOD_SHIFT) != 0) {
+    if (sym == SDLK_c) return {WindowKeyAction::Kind::copy, {}};
+    if (sym == SDLK_v) return {WindowKeyAction::Kind::paste, {}};
+  }
   if (controlOnly(mod)) {
     if (sym == SDLK_BACKSLASH) return press(Key::ctrlBreak());
     if (sym >= SDLK_a && sym <= SDLK_z) {
@@ -94,6 +100,22 @@ KeyQueue textInputKeys(std::string_view utf8) {
   KeyQueue keys;
   for (const char byte : utf8ToCp437(utf8)) {
     keys.push_back(Key::character(static_cast<uint8_t>(byte)));
+  }
+  return keys;
+}
+
+KeyQueue pasteKeys(std::string_view utf8) {
+  KeyQueue keys;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const auto [point, length] = decodeUtf8(utf8.substr(at));
+    at += length;
+    if (point == U'\r' || point == U'\n') break;
+    if (point < 0x20 || point == 0x7F) continue;
+    const auto code = unicodeToCp437(point);
+    // The glyphs of the control range would type as control keys too.
+    if (!code || *code < 0x20 || *code == 0x7F) continue;
+    keys.push_back(Key::character(*code));
   }
   return keys;
 }

@@ -15,7 +15,7 @@
 namespace zonedial::platform {
 
 struct WindowKeyAction {
-  enum class Kind : uint8_t { none, key, toggleFullScreen };
+  enum class Kind : uint8_t { none, key, toggleFullScreen, copy, paste, screenshot };
   Kind kind = Kind::none;
   Key key;
   bool operator==(const WindowKeyAction&) const = default;
@@ -26,12 +26,18 @@ struct WindowKeyAction {
 // control character (Ctrl-C is 3); Ctrl-Break and Ctrl-\ are Ctrl-Break;
 // arrows, Home, End, Ins, Del, PgUp, PgDn and F1-F12 are extended keys, and
 // so is the keypad's cursor block while Num Lock is off;
-// Alt+Enter toggles full screen. Printable keys give `none`: their
-// characters arrive as text input.
+// Alt+Enter toggles full screen; Ctrl+Shift+C copies the screen,
+// Ctrl+Shift+V pastes, F12 saves a screenshot. Printable keys give `none`:
+// their characters arrive as text input.
 WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod);
 
 // The keys of one text-input event; a code point without a code page 437
 // byte, or a malformed sequence, is typed as '?'.
 KeyQueue textInputKeys(std::string_view utf8);
+
+// The keys of pasted text, as if typed: up to its first line end (CR or
+// LF), without the code points that code page 437 cannot show and without
+// control characters, which would act as keys (Ctrl-C, Esc, Backspace).
+KeyQueue pasteKeys(std::string_view utf8);
 
 }  // namespace zonedial::platform

@@ -47,7 +47,12 @@ TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
       {SDLK_F1, KMOD_NONE, key(Key::extended(59))},
       {SDLK_F10, KMOD_NONE, key(Key::extended(68))},
       {SDLK_F11, KMOD_NONE, key(Key::extended(scan::kF11))},
-      {SDLK_F12, KMOD_NONE, key(Key::extended(scan::kF12))},
+      {SDLK_F12, KMOD_NONE, WindowKeyAction{Kind::screenshot, {}}},
+      {SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, WindowKeyAction{Kind::copy, {}}},
+      {SDLK_v, KMOD_RCTRL | KMOD_RSHIFT, WindowKeyAction{Kind::paste, {}}},
+      {SDLK_v, KMOD_LCTRL, key(Key::character(22))},         // without Shift: the control character
+      {SDLK_c, KMOD_LSHIFT, none},                           // without Ctrl: a capital, as text
+      {SDLK_c, KMOD_LCTRL | KMOD_LSHIFT | KMOD_RALT, none},  // AltGr
       {SDLK_KP_8, KMOD_NONE, key(Key::extended(scan::kUp))},  // Num Lock off: the cursor block
       {SDLK_KP_3, KMOD_NONE, key(Key::extended(scan::kPageDown))},
       {SDLK_KP_PERIOD, KMOD_NONE, key(Key::extended(scan::kDelete))},
@@ -78,6 +83,43 @@ TEST(WindowKeys, TextInputBecomesCodePageBytes) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(textInputKeys(c.utf8), c.want) << c.utf8;
+}
+
+TEST(WindowKeys, PasteTypesOneLineOfShowableCharacters) {
+  struct Case {
+    const char* utf8;
+    KeyQueue want;
+  };
+  const auto typed = [](std::string_view bytes) {
+    KeyQueue keys;
+    for (const char byte : bytes) keys.push_back(Key::character(static_cast<uint8_t>(byte)));
+    return keys;
+  };
+  const Case cases[] = {
+      {"714", typed("714")},
+      {"714\n999\n", typed("714")},  // stops at the first line end
+      {"714\r\n999", typed("714")},
+      {"\n714", {}},
+      {"7\x03"
+       "1\x1b"
+       "4\b\t",
+       typed("714")},  // control keys are not typed
+      {"1\x7f"
+       "2",
+       typed("12")},
+      {"\xE2\x82\xAC"
+       "5",
+       typed("5")},  // no byte for the euro sign: dropped, not '?'
+      {"\xC3\xA9\xE2\x96\x88", typed("\x82\xDB")},
+      {"\xE2\x98\xBA"
+       "9",
+       typed("9")},  // the smiley's byte would be Ctrl-A
+      {"\xFF"
+       "8",
+       typed("8")},  // malformed UTF-8
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pasteKeys(c.utf8), c.want) << c.utf8;
 }
 
 }  // namespace
