@@ -77,6 +77,25 @@ int displayDescriptor(SDL_Window* window) {
   return -1;
 }
 
+// The window's size as the display has it. SDL's own idea can be wrong: it
+// takes a full-screen request as done, even where no window manager carries
+// it out, and keeps that size after coming back.
+std::pair<int, int> shownSize(SDL_Window* window, const SDL_Surface& surface) {
+  std::pair<int, int> size{surface.w, surface.h};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return size;
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+    size = {std::min(size.first, attributes.width), std::min(size.second, attributes.height)};
+  }
+#endif
+  return size;
+}
+
 std::string cueText(ScreenCue cue) {
   switch (cue.event) {
     case ScreenEvent::pause:
@@ -227,13 +246,12 @@ bool WindowFrontend::Impl::show(const VideoMemory& next, BlinkPhase nextPhase) {
 // false when it is new (all of it must be drawn) or there is none.
 bool WindowFrontend::Impl::takeSurface() {
   SDL_Surface* now = SDL_GetWindowSurface(window);
-  const bool same = !surfaceStale && now == surface && now != nullptr && scaler &&
-                    scaler->view() == fitFrame(now->w, now->h);
-  if (same) return true;
+  if (!surfaceStale && now == surface && now != nullptr && scaler) return true;
   surface = now;
   surfaceStale = false;
   if (surface == nullptr) return false;
-  scaler.emplace(surface->w, surface->h);
+  const auto [width, height] = shownSize(window, *surface);
+  scaler.emplace(width, height);
   if (framePixelFormat(surface->format->format)) {
     staging.clear();
     staging.shrink_to_fit();

@@ -3,17 +3,29 @@
 # display or with one it cannot reach; the window appears with its title,
 # takes "0" and Enter and ends with status 0; closing the window ends the
 # program as a hang-up does (status 129); SIGTERM ends it with status 143.
+# The window's pixels, read back from the server, are the screen it says it
+# shows (its test-only probe) rendered by the frame code: the prompt in both
+# blink phases, the text and graphics LOCAL screens and the graphics title,
+# at twice and at the logical size; scaled down, not black, in a window of
+# 500x300; right after full screen and back. Copy, paste (the clipboard and
+# the middle button) and the F12 screenshot.
 ZONEDIAL=$1
 CLOSE_WINDOW=$2
+CHECK=$3
 SKIP=77
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
 done
 
 WORK=$(mktemp -d)
 XVFB_PID=
+PID=
+HELPERS=()
 cleanup() {
+  for helper in "${HELPERS[@]}"; do kill "$helper" 2>/dev/null; done
+  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -40,8 +52,9 @@ expect_refusal nodisplay "zonedial: cannot open a window: no display (DISPLAY is
 expect_refusal unreachable "zonedial: cannot open a window: cannot connect to display :65000" \
   DISPLAY=:65000
 
-# The server picks a free display number and tells it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+# The server picks a free display number and tells it when it is ready. Its
+# screen has room for the window at twice the logical size.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do
   [ -s "$WORK/display" ] && break
@@ -50,12 +63,14 @@ done
 [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export DISPLAY=":$(head -n1 "$WORK/display")"
 
-# run_zonedial NAME: in a directory with text display settings; sets PID.
+# run_zonedial NAME [DISPLAY [COUNT_US]]: in a directory with the display
+# settings (C: colour text, E: graphics), its probe in NAME.probe; sets PID.
 run_zonedial() {
-  mkdir -p "$WORK/$1"
-  printf 'C\r\n' >"$WORK/$1/Graphics.zd2"
+  mkdir -p "$WORK/$1" "$WORK/$1.probe"
+  printf '%s\r\n' "${2:-C}" >"$WORK/$1/Graphics.zd2"
   printf 'SA\r\n' >"$WORK/$1/config.zd2"
-  (cd "$WORK/$1" && exec env ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=100 "$ZONEDIAL" --interface window \
+  (cd "$WORK/$1" && exec env ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US="${3:-100}" \
+    ZONEDIAL_WINDOW_PROBE="$WORK/$1.probe" "$ZONEDIAL" --interface window \
     >"$WORK/$1.out" 2>"$WORK/$1.err") &
   PID=$!
 }
@@ -84,6 +99,7 @@ expect_end() {
   fi
   wait "$1"
   local status=$?
+  PID=
   [ "$status" -eq "$2" ] || fail "$3: status $status, not $2"
 }
 
@@ -110,4 +126,126 @@ window_of $PID >/dev/null || fail "terminated: no window"
 sleep 1
 kill -TERM $PID
 expect_end $PID 143 "SIGTERM"
+
+# The pixels. NAME is the run, WINDOW its window.
+matches() {  # WHAT CHECK-OPTIONS...
+  local what=$1
+  shift
+  "$CHECK" match "$WORK/$NAME.probe" "$WINDOW" "$@" >/dev/null || fail "$NAME: $what"
+}
+# A screen that holds only for a pause is looked for from before it comes.
+match_soon() {  # WHAT CHECK-OPTIONS...; then wait_match
+  local what=$1
+  shift
+  "$CHECK" match "$WORK/$NAME.probe" "$WINDOW" "$@" >/dev/null &
+  MATCHER=$!
+  MATCHER_WHAT=$what
+}
+wait_match() {
+  wait "$MATCHER" || fail "$NAME: $MATCHER_WHAT"
+}
+# start_run NAME DISPLAY SCALE: the window at SCALE times 640x400.
+start_run() {
+  NAME=$1
+  run_zonedial "$1" "$2" 300
+  WINDOW=$(window_of $PID) || fail "$1: no window"
+  [ "$3" -eq 1 ] && xdotool windowsize "$WINDOW" 640 400
+  VIEW="0,0,$((640 * $3)),$((400 * $3))"
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+for scale in 2 1; do
+  start_run "text$scale" C $scale
+  matches "prompt, blink on, at ${scale}x" --cue input --phase on --view "$VIEW"
+  matches "prompt, blink off, at ${scale}x" --cue input --phase off --view "$VIEW"
+  match_soon "text LOCAL at ${scale}x" --cue pause=2000 --mode 0 --view "$VIEW"
+  xdotool type --delay 20 241
+  xdotool key Return
+  wait_match
+  "$CHECK" text "$WORK/$NAME.probe" | head -n1 | grep -qx ' 241 is in Santa Ana' ||
+    fail "$NAME: not the LOCAL screen of 241"
+  xdotool type --delay 20 0
+  xdotool key Return
+  expect_end $PID 0 "$NAME: 0 and Enter"
+
+  start_run "graphics$scale" E $scale
+  matches "graphics title at ${scale}x" --cue pause=2001 --mode 8 --view "$VIEW"
+  matches "prompt after the graphics title" --cue input --mode 0 --view "$VIEW"
+  match_soon "graphics LOCAL at ${scale}x" --cue pause=10000 --mode 8 --view "$VIEW"
+  xdotool type --delay 20 241
+  xdotool key Return
+  wait_match
+  xdotool type --delay 20 0
+  xdotool key Return
+  expect_end $PID 0 "$NAME: 0 and Enter"
+done
+
+# Copy, screenshot, shrinking, full screen and paste, at the prompt.
+start_run extras C 1
+
+# clipboard_of SELECTION: what it holds, once someone holds it.
+clipboard_of() {
+  for _ in $(seq 50); do
+    xclip -o -selection "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# offer SELECTION TEXT: xclip holds TEXT in SELECTION until the end.
+offer() {
+  printf '%s' "$2" | xclip -quiet -selection "$1" -i 2>/dev/null &
+  HELPERS+=($!)
+  sleep 0.3
+}
+
+matches "the prompt before copying" --cue input
+xdotool key ctrl+shift+c
+copied=$(clipboard_of clipboard) || fail "copy: the clipboard stays empty"
+[ "$copied" = "$("$CHECK" text "$WORK/extras.probe")" ] || fail "copy: the clipboard holds: $copied"
+grep -qx 'What are the first 3 digits? (Type RETURN or 0 to exit, 99 for option menu)' \
+  <<<"$copied" || fail "copy: no prompt line in: $copied"
+grep -q ' $' <<<"$copied" && fail "copy: trailing blanks"
+
+xdotool key F12
+shot=
+for _ in $(seq 50); do
+  shot=$(cd "$WORK/extras" && ls zonedial-*.png 2>/dev/null)
+  [ -n "$shot" ] && break
+  sleep 0.1
+done
+[[ "$shot" =~ ^zonedial-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F12: no screenshot file: $shot"
+[ "$(xdotool getwindowname "$WINDOW")" = "saved $shot" ] ||
+  fail "F12: the title is $(xdotool getwindowname "$WINDOW")"
+"$CHECK" png "$WORK/extras.probe" "$WORK/extras/$shot" >/dev/null || fail "F12: not the screen"
+sleep 2.5
+[ "$(xdotool getwindowname "$WINDOW")" = "ZONEDIAL 2.0" ] || fail "F12: the title stays"
+
+xdotool windowsize "$WINDOW" 500 300
+matches "500x300, blink on" --cue input --phase on --view 10,0,480,300
+matches "500x300, blink off" --cue input --phase off --view 10,0,480,300
+xdotool windowsize "$WINDOW" 640 400
+matches "back at 640x400" --cue input --view 0,0,640,400
+
+xdotool key alt+Return
+matches "full screen" --cue input
+xdotool key alt+Return
+matches "back from full screen" --cue input --view 0,0,640,400
+
+# Pasted text is typed up to its first line end, without what code page
+# 437 lacks: "24€1" gives 241, and Enter shows its LOCAL screen.
+offer clipboard $'24\u20ac1\nsecond line\n'
+xdotool key ctrl+shift+v
+for _ in $(seq 50); do
+  "$CHECK" text "$WORK/extras.probe" | grep -qx '? 241' && break
+  sleep 0.1
+done
+"$CHECK" text "$WORK/extras.probe" | grep -qx '? 241' || fail "paste: the line is not 241"
+match_soon "LOCAL of the pasted prefix" --cue pause=2000
+xdotool key Return
+wait_match
+# The middle button pastes the primary selection: "0" ends the program.
+offer primary 0
+xdotool mousemove --window "$WINDOW" 100 100 click 2
+xdotool key Return
+expect_end $PID 0 "middle-button paste of 0 and Enter"
 echo "PASS"
