@@ -36,6 +36,8 @@ printf 'SA\r\n' >"$WORK/config.zd2"
 HZ=$(getconf CLK_TCK)
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on the CPU, all threads: finer than the ticks.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
 status_field() { awk -v f="$2:" '$1 == f {print $2, $3}' "/proc/$1/status"; }
 
 # measure LABEL COUNT_US SETTLE: starts zonedial with pauses of COUNT_US
@@ -47,13 +49,15 @@ measure() {
   RUN_PID=$!
   sleep "$settle"
   kill -0 "$RUN_PID" 2>/dev/null || { echo "$label: zonedial ended: $(cat "$WORK/err")" >&2; exit 1; }
-  local before used
+  local before used ns_before ns_used
   before=$(ticks "$RUN_PID")
+  ns_before=$(cpu_ns "$RUN_PID")
   sleep "$SECONDS_MEASURED"
   used=$(($(ticks "$RUN_PID") - before))
-  printf '%s: %d ticks of 1/%d s in %d s = %s %% of a core; VmHWM %s; %s threads\n' \
-    "$label" "$used" "$HZ" "$SECONDS_MEASURED" \
-    "$(awk "BEGIN{printf \"%.2f\", $used / $HZ / $SECONDS_MEASURED * 100}")" \
+  ns_used=$(($(cpu_ns "$RUN_PID") - ns_before))
+  printf '%s: %d ticks of 1/%d s in %d s (%s ms on the CPU) = %s %% of a core; VmHWM %s; %s threads\n' \
+    "$label" "$used" "$HZ" "$SECONDS_MEASURED" "$(awk "BEGIN{printf \"%.1f\", $ns_used / 1e6}")" \
+    "$(awk "BEGIN{printf \"%.3f\", $ns_used / 1e9 / $SECONDS_MEASURED * 100}")" \
     "$(status_field "$RUN_PID" VmHWM)" "$(status_field "$RUN_PID" Threads | cut -d' ' -f1)"
   kill "$RUN_PID"
   wait "$RUN_PID" 2>/dev/null
