@@ -40,6 +40,13 @@ constexpr std::string_view kUsage =
     "Is a call to this dialing prefix local from your home area? Reads\n"
     "Graphics.zd2 and config.zd2 from the current directory.\n";
 
+constexpr std::string_view kWindowKeys =
+    "\nIn the window:\n"
+    "  Alt+Enter          full screen and back\n"
+    "  Ctrl+Shift+C       copy the screen's text to the clipboard\n"
+    "  Ctrl+Shift+V       paste one line as typed (also the middle mouse button)\n"
+    "  F12                save the screen as zonedial-<date>-<time>.png here\n";
+
 const char* environment(const char* name) {
   return std::getenv(name);
 }
@@ -119,6 +126,7 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case zonedial::CommandLine::Action::help:
       std::fputs(kUsage.data(), stdout);
+      std::fputs(kWindowKeys.data(), stdout);
       return 0;
     case zonedial::CommandLine::Action::version:
       std::puts("zonedial 2.0.0");

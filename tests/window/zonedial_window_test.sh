@@ -48,6 +48,12 @@ expect_refusal() {
     fail "$name: standard error was: $(cat "$WORK/$name.err")"
   [ -s "$WORK/$name.out" ] && fail "$name: standard output: $(cat "$WORK/$name.out")"
 }
+# --help names the window's own keys.
+help=$("$ZONEDIAL" --help)
+for key in Alt+Enter Ctrl+Shift+C Ctrl+Shift+V F12; do
+  grep -q "$key" <<<"$help" || fail "--help does not name $key"
+done
+
 expect_refusal nodisplay "zonedial: cannot open a window: no display (DISPLAY is not set)"
 expect_refusal unreachable "zonedial: cannot open a window: cannot connect to display :65000" \
   DISPLAY=:65000
