@@ -220,11 +220,20 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [[ "$shot" =~ ^zonedial-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F12: no screenshot file: $shot"
-[ "$(xdotool getwindowname "$WINDOW")" = "saved $shot" ] ||
-  fail "F12: the title is $(xdotool getwindowname "$WINDOW")"
+# title_becomes TEXT: the window's title within a second.
+title_becomes() {
+  for _ in $(seq 10); do
+    [ "$(xdotool getwindowname "$WINDOW")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+title_becomes "saved $shot" || fail "F12: the title is $(xdotool getwindowname "$WINDOW")"
 "$CHECK" png "$WORK/extras.probe" "$WORK/extras/$shot" >/dev/null || fail "F12: not the screen"
-sleep 2.5
-[ "$(xdotool getwindowname "$WINDOW")" = "ZONEDIAL 2.0" ] || fail "F12: the title stays"
+sleep 1
+[ "$(xdotool getwindowname "$WINDOW")" = "saved $shot" ] || fail "F12: the notice went too soon"
+sleep 1
+title_becomes "ZONEDIAL 2.0" || fail "F12: the title stays"
 
 xdotool windowsize "$WINDOW" 500 300
 matches "500x300, blink on" --cue input --phase on --view 10,0,480,300
