@@ -6,6 +6,8 @@
 # Usage: window_idle_cpu.sh [BUILD_DIR] [SECONDS]
 # The environment is passed on (SDL_RENDER_DRIVER, ZONEDIAL_AUDIO, ...);
 # XVFB_SCREEN sets the virtual screen (1600x1200x24: the window opens at 2x).
+# SDL_FRAMEBUFFER_ACCELERATION=opengl puts the window's pixels in an OpenGL
+# texture drawn by SDL's renderer instead, for comparison.
 BUILD=${1:-build}
 SECONDS_MEASURED=${2:-10}
 ZONEDIAL="$(realpath "$BUILD")/zonedial"
