@@ -40,6 +40,8 @@ HZ=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Nanoseconds on the CPU, all threads: finer than the ticks.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
+# Times the threads slept and were woken: a polling loop shows here.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" {sum += $2} END {print sum + 0}'; }
 status_field() { awk -v f="$2:" '$1 == f {print $2, $3}' "/proc/$1/status"; }
 
 # measure LABEL COUNT_US SETTLE: starts zonedial with pauses of COUNT_US
@@ -51,14 +53,16 @@ measure() {
   RUN_PID=$!
   sleep "$settle"
   kill -0 "$RUN_PID" 2>/dev/null || { echo "$label: zonedial ended: $(cat "$WORK/err")" >&2; exit 1; }
-  local before used ns_before ns_used
+  local before used ns_before ns_used waits_before waits
   before=$(ticks "$RUN_PID")
   ns_before=$(cpu_ns "$RUN_PID")
+  waits_before=$(wakeups "$RUN_PID")
   sleep "$SECONDS_MEASURED"
   used=$(($(ticks "$RUN_PID") - before))
   ns_used=$(($(cpu_ns "$RUN_PID") - ns_before))
-  printf '%s: %d ticks of 1/%d s in %d s (%s ms on the CPU) = %s %% of a core; VmHWM %s; %s threads\n' \
-    "$label" "$used" "$HZ" "$SECONDS_MEASURED" "$(awk "BEGIN{printf \"%.1f\", $ns_used / 1e6}")" \
+  waits=$(($(wakeups "$RUN_PID") - waits_before))
+  printf '%s: %d ticks of 1/%d s in %d s (%s ms on the CPU, %d wake-ups) = %s %% of a core; VmHWM %s; %s threads\n' \
+    "$label" "$used" "$HZ" "$SECONDS_MEASURED" "$(awk "BEGIN{printf \"%.1f\", $ns_used / 1e6}")" "$waits" \
     "$(awk "BEGIN{printf \"%.3f\", $ns_used / 1e9 / $SECONDS_MEASURED * 100}")" \
     "$(status_field "$RUN_PID" VmHWM)" "$(status_field "$RUN_PID" Threads | cut -d' ' -f1)"
   kill "$RUN_PID"
