@@ -19,6 +19,7 @@
 #include "app/working_directory.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
+#include "frontends/teletype/teletype_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
@@ -33,7 +34,7 @@ using zonedial::Interface;
 using zonedial::ProgramEnd;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial [--interface terminal|window|headless] [--help] [--version]\n"
+    "Usage: zonedial [--interface terminal|window|teletype|headless] [--help] [--version]\n"
     "       zonedial --check PREFIX... [--home CODE] [--json]\n"
     "       zonedial --list [--home CODE] [--json]\n"
     "Each also takes --directory DIR or --home-directory.\n"
@@ -58,6 +59,9 @@ std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
       return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
     case Interface::window:
       return std::make_unique<zonedial::platform::WindowFrontend>(tone);
+    case Interface::teletype:
+      return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
+                                                                    tone);
     case Interface::headless:
       return std::make_unique<zonedial::platform::HeadlessFrontend>(
           STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
@@ -138,10 +142,12 @@ int main(int argc, char** argv) {
       break;
   }
   const Interface interface = zonedial::chooseInterface(
-      line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1));
+      line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1),
+      ::isatty(1) && zonedial::dumbTerminal(environment("TERM")));
   // The setup program this one hands over to would otherwise choose by the
-  // terminals, and leave the window for a terminal or for none.
+  // terminals, and leave the window or the lines for a screen or for none.
   if (interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);
+  if (interface == Interface::teletype) ::setenv("ZONEDIAL_INTERFACE", "teletype", 1);
   try {
     return finishProcess(runSession(interface));
   } catch (const std::exception& failure) {

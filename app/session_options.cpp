@@ -35,6 +35,7 @@ const char* nonEmpty(const char* text) {
 std::optional<Interface> interfaceNamed(std::string_view name) {
   if (name == "terminal") return Interface::terminal;
   if (name == "window") return Interface::window;
+  if (name == "teletype") return Interface::teletype;
   if (name == "headless") return Interface::headless;
   return std::nullopt;
 }
@@ -47,7 +48,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (arg == "--version") return {CommandLine::Action::version, std::nullopt, {}};
     std::string_view name;
     if (arg == "--interface") {
-      if (i + 1 >= argc) return refuse("--interface needs terminal, window or headless");
+      if (i + 1 >= argc) return refuse("--interface needs terminal, window, teletype or headless");
       name = argv[++i];
     } else if (arg.starts_with("--interface=")) {
       name = arg.substr(12);
@@ -61,12 +62,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 Interface chooseInterface(std::optional<Interface> option, const char* environmentValue,
-                          bool onTerminals) {
+                          bool onTerminals, bool dumbOutput) {
   if (option) return *option;
   if (environmentValue != nullptr) {
     if (auto named = interfaceNamed(environmentValue)) return *named;
   }
+  if (dumbOutput) return Interface::teletype;
   return onTerminals ? Interface::terminal : Interface::headless;
+}
+
+bool dumbTerminal(const char* term) {
+  return term == nullptr || std::string_view(term).empty() || std::string_view(term) == "dumb";
 }
 
 ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable) {

@@ -12,7 +12,7 @@
 
 namespace zonedial {
 
-enum class Interface { terminal, window, headless };
+enum class Interface { terminal, window, teletype, headless };
 
 struct CommandLine {
   enum class Action { run, help, version, refuse };
@@ -21,17 +21,22 @@ struct CommandLine {
   std::string complaint;               // for refuse
 };
 
-// The interface called `name` (terminal, window or headless), if any.
+// The interface called `name` (terminal, window, teletype or headless), if any.
 std::optional<Interface> interfaceNamed(std::string_view name);
 
-// Takes only --interface terminal|window|headless (or --interface=...), --help and --version.
+// Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
+// --version.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The option wins, then ZONEDIAL_INTERFACE when it names an interface; by
-// default the terminal when standard input and output are both terminals,
-// else headless (the window only when asked for).
+// default the teletype when standard output is a terminal that can only
+// print lines (`dumbOutput`), else the terminal when standard input and
+// output are both terminals, else headless (the window only when asked for).
 Interface chooseInterface(std::optional<Interface> option, const char* environmentValue,
-                          bool onTerminals);
+                          bool onTerminals, bool dumbOutput = false);
+
+// True for a terminal that cannot move its cursor: TERM unset, empty or "dumb".
+bool dumbTerminal(const char* term);
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
 

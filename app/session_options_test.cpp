@@ -26,6 +26,7 @@ TEST(CommandLine, Cases) {
       {{"--interface", "headless"}, A::run, Interface::headless},
       {{"--interface=terminal"}, A::run, Interface::terminal},
       {{"--interface", "window"}, A::run, Interface::window},
+      {{"--interface=teletype"}, A::run, Interface::teletype},
       {{"--interface", "gui"}, A::refuse, std::nullopt},
       {{"--interface"}, A::refuse, std::nullopt},
       {{"--help"}, A::help, std::nullopt},
@@ -50,20 +51,38 @@ TEST(ChooseInterface, OptionThenEnvironmentThenTerminals) {
     std::optional<Interface> option;
     const char* environment;
     bool onTerminals;
+    bool dumbOutput;
     Interface expected;
   };
   const std::vector<Case> cases = {
-      {Interface::headless, "terminal", true, Interface::headless},
-      {std::nullopt, "headless", true, Interface::headless},
-      {std::nullopt, "window", false, Interface::window},
-      {std::nullopt, "terminal", false, Interface::terminal},
-      {std::nullopt, "bogus", true, Interface::terminal},
-      {std::nullopt, nullptr, true, Interface::terminal},
-      {std::nullopt, nullptr, false, Interface::headless},
+      {Interface::headless, "terminal", true, false, Interface::headless},
+      {std::nullopt, "headless", true, false, Interface::headless},
+      {std::nullopt, "window", false, false, Interface::window},
+      {std::nullopt, "terminal", false, false, Interface::terminal},
+      {std::nullopt, "bogus", true, false, Interface::terminal},
+      {std::nullopt, nullptr, true, false, Interface::terminal},
+      {std::nullopt, nullptr, false, false, Interface::headless},
+      // A dumb terminal on the output: lines, whatever the input is.
+      {std::nullopt, nullptr, true, true, Interface::teletype},
+      {std::nullopt, nullptr, false, true, Interface::teletype},
+      {std::nullopt, "terminal", true, true, Interface::terminal},
+      {Interface::headless, nullptr, true, true, Interface::headless},
+      {std::nullopt, "teletype", false, false, Interface::teletype},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chooseInterface(c.option, c.environment, c.onTerminals), c.expected)
-        << (c.environment ? c.environment : "(unset)");
+    EXPECT_EQ(chooseInterface(c.option, c.environment, c.onTerminals, c.dumbOutput), c.expected)
+        << (c.environment ? c.environment : "(unset)") << " terminals=" << c.onTerminals
+        << " dumb=" << c.dumbOutput;
+  }
+}
+
+TEST(DumbTerminal, TermValues) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {nullptr, true},       {"", true},       {"dumb", true}, {"xterm", false}, {"vt100", false},
+      {"dumb-emacs", false}, {"linux", false},
+  };
+  for (const auto& [term, dumb] : cases) {
+    EXPECT_EQ(dumbTerminal(term), dumb) << (term ? term : "(unset)");
   }
 }
 

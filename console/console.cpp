@@ -69,7 +69,12 @@ std::string hex4(unsigned value) {
 
 struct Console::Impl {
   Impl(platform::Frontend& f, platform::FileSystem& fs, ConsoleSettings s)
-      : frontend(f), fileSystem(fs), files(fs), settings(std::move(s)), text(screen), data({}) {}
+      : frontend(f),
+        fileSystem(fs),
+        files(fs),
+        settings(std::move(s)),
+        text(screen, &f),
+        data({}) {}
 
   platform::Frontend& frontend;
   platform::FileSystem& fileSystem;
@@ -162,9 +167,10 @@ struct Console::Impl {
   [[noreturn]] void finish(ProgramEnd end) {
     if (!frontend.realTime()) {
       for (const Key& key : keys) end.typedAhead += platform::keyBytes(key);
-      end.typedAhead += frontend.takeUnreadInput();
       keys.clear();
     }
+    // A real-time front-end may hold whole lines it read but did not give yet.
+    end.typedAhead += frontend.takeUnreadInput();
     frontend.toneDevice().stop();
     files.closeAll();
     frontend.present(screen, {ScreenEvent::end});
@@ -436,6 +442,13 @@ void Console::drawCircle(int x, int y, float radius, int colour) {
     platform::drawCircle(impl_->screen, x, y, radius, colour & 15);
     impl_->changed();
   });
+}
+
+void Console::describePicture(std::string_view words) {
+  platform::OutputStep step;
+  step.kind = platform::OutputStep::Kind::picture;
+  step.words = words;
+  impl_->frontend.follow(step);
 }
 
 void Console::playMusic(std::string_view text) {

@@ -52,6 +52,9 @@ class Console {
   void setScreenMode(int mode);
   void drawLine(int x1, int y1, int x2, int y2, int colour, int shape);
   void drawCircle(int x, int y, float radius, int colour);
+  // Says in a few words what the screen draws next (block letters, a
+  // picture), for a front-end that cannot show it; the others ignore it.
+  void describePicture(std::string_view words);
   void playMusic(std::string_view text);
   void pauseCount(long n);
 

@@ -63,12 +63,18 @@ void runShellCommand(ShellSession& s, std::string_view command, const std::strin
     runWideListing(s);
     return;
   }
+  const auto argv = platform::interpreterArgv(interpreter, platform::cp437ToUtf8(command));
+  // A front-end with a terminal of its own lends it; the others get the
+  // interpreter on the pseudo-terminal screen below.
+  if (const auto own = s.frontend.runOnOwnTerminal(argv)) {
+    if (own->startError != 0) throw ConsoleFailure{startFailure(own->startError)};
+    if (own->terminatingSignal != 0) throw TerminatingSignal{own->terminatingSignal};
+    return;
+  }
   platform::ChildTerminal child;
   const platform::TextColours colours{static_cast<uint8_t>(s.text.foreground()),
                                       static_cast<uint8_t>(s.text.background())};
-  const auto run = platform::runChild(
-      child, s.frontend, s.screen, s.keys,
-      platform::interpreterArgv(interpreter, platform::cp437ToUtf8(command)), colours);
+  const auto run = platform::runChild(child, s.frontend, s.screen, s.keys, argv, colours);
   if (run.startError != 0) throw ConsoleFailure{startFailure(run.startError)};
   if (run.terminatingSignal != 0) throw TerminatingSignal{run.terminatingSignal};
 }

@@ -23,11 +23,22 @@ void TextScreen::blankCell(platform::Cell& cell) const {
                         false};
 }
 
+void TextScreen::tell(platform::OutputStep::Kind kind, uint8_t character) {
+  if (told_ == nullptr) return;
+  platform::OutputStep step;
+  step.kind = kind;
+  step.row = vm_.cursorRow;
+  step.column = vm_.cursorColumn;
+  step.character = character;
+  told_->follow(step);
+}
+
 void TextScreen::clear() {
   for (auto& cell : vm_.cells) blankCell(cell);
   if (vm_.mode == 8) vm_.pixels.fill(0);
   vm_.cursorRow = 1;
   vm_.cursorColumn = 1;
+  tell(platform::OutputStep::Kind::clear);
 }
 
 void TextScreen::moveCursor(int row, int column) {
@@ -48,6 +59,7 @@ void TextScreen::putCharacter(uint8_t character) {
     nextRow();
   }
   setCell(vm_.cursorRow, vm_.cursorColumn, character);
+  tell(platform::OutputStep::Kind::character, character);
   ++vm_.cursorColumn;
 }
 
@@ -56,6 +68,7 @@ void TextScreen::write(std::string_view text) {
 }
 
 void TextScreen::lineEnd() {
+  tell(platform::OutputStep::Kind::lineEnd);
   vm_.cursorColumn = 1;
   nextRow();
 }
@@ -81,6 +94,7 @@ void TextScreen::scrollUp() {
     blankCell(vm_.cell(kLastScrollingRow, column));
   }
   if (vm_.mode == 8) platform::scrollPixelsUp(vm_);
+  tell(platform::OutputStep::Kind::scroll);
 }
 
 void TextScreen::setMode(int mode) {

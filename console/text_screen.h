@@ -3,18 +3,24 @@
 // ends, scrolling of rows 1-24 (row 25 is reached only by moving the cursor),
 // clearing in the current colours, and in mode 8 each character drawn as an
 // 8x8 glyph over the picture. Owns nothing; works on the caller's memory.
+// When given a front-end, it tells it each character written at the cursor,
+// each line end, scroll and clear (Frontend::follow) as they happen; the
+// cells that setCell puts without the cursor (the line editor's echo) are
+// not told.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "platform/frontend.h"
 #include "platform/video_memory.h"
 
 namespace zonedial {
 
 class TextScreen {
  public:
-  explicit TextScreen(platform::VideoMemory& memory) : vm_(memory) {}
+  explicit TextScreen(platform::VideoMemory& memory, platform::Frontend* told = nullptr)
+      : vm_(memory), told_(told) {}
 
   void setColors(int foreground, int background);
   int foreground() const { return foreground_; }
@@ -46,8 +52,10 @@ class TextScreen {
 
  private:
   void blankCell(platform::Cell& cell) const;
+  void tell(platform::OutputStep::Kind kind, uint8_t character = 0);
 
   platform::VideoMemory& vm_;
+  platform::Frontend* told_;
   int foreground_ = 7;
   int background_ = 0;
 };

@@ -1,12 +1,15 @@
-// The small interface every front-end (terminal, headless, window) implements:
-// show the video memory, collect keys, give the tone device, and step aside
-// for a child program. The console talks to nothing else of the machine's
-// screen and keyboard.
+// The small interface every front-end (terminal, headless, window, teletype)
+// implements: show the video memory, collect keys, give the tone device, and
+// step aside for a child program. The console talks to nothing else of the
+// machine's screen and keyboard.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/key.h"
 #include "platform/tone_device.h"
@@ -29,6 +32,30 @@ struct WaitResult {
   bool inputEnded = false;    // no key will ever come again (headless end of input)
   bool watchReady = false;    // the watched descriptor became readable
   int terminatingSignal = 0;  // a terminating signal arrived: end the program now
+};
+
+// One step of what the program writes, told the moment it happens. A
+// front-end that shows the output as lines in the order written (teletype)
+// follows these; those that show the video memory ignore them.
+struct OutputStep {
+  enum class Kind : uint8_t {
+    character,  // `character` (code page 437) was written at the cursor and landed at row, column
+    lineEnd,    // the cursor went to the start of the next row
+    scroll,     // rows 1-24 moved up one
+    clear,      // the whole screen was cleared (a mode switch clears it too)
+    picture,    // `words` say what the screen draws next, for whoever cannot see it
+  };
+  Kind kind = Kind::character;
+  int row = 0;
+  int column = 0;
+  uint8_t character = 0;
+  std::string_view words;  // valid only during the call
+};
+
+// How a child program run on the front-end's own terminal ended.
+struct OwnTerminalRun {
+  int startError = 0;         // errno of the failed start: nothing ran
+  int terminatingSignal = 0;  // SIGTERM, SIGHUP or SIGINT came meanwhile: the child was hung up
 };
 
 class Frontend {
@@ -57,6 +84,18 @@ class Frontend {
   // that reads its input ahead (headless) gives them up, so a program that
   // takes over the process can be handed them.
   virtual std::string takeUnreadInput() { return {}; }
+
+  // Told every step of the output as the console makes it, before the next
+  // present(). Ignored by default.
+  virtual void follow(const OutputStep& /*step*/) {}
+
+  // Runs argv (argv[0] searched on PATH) on the front-end's own terminal, as
+  // the system runs a program, and returns when it has ended. nullopt: the
+  // front-end has no terminal to lend, and the console runs the child on its
+  // pseudo-terminal screen instead (the default).
+  virtual std::optional<OwnTerminalRun> runOnOwnTerminal(const std::vector<std::string>& /*argv*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace zonedial::platform

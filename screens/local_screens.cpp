@@ -25,6 +25,11 @@ constexpr std::array<std::string_view, 6> kLocalRows = {
     "                     ^^^^^^  ^^^^^  ^^^^^  ^   ^  ^^^^^^ ",
 };
 
+// What the two screens show, in words, for a front-end that cannot show it.
+constexpr std::string_view kLocalTextWords = "LOCAL, in large letters";
+constexpr std::string_view kLocalPictureWords =
+    "Graphics picture: LOCAL, over a road drawn in perspective";
+
 constexpr std::string_view kIsInGraphics = " is in ";
 constexpr std::string_view kIsInText = "is in ";
 
@@ -69,6 +74,7 @@ Entry showLocalGraphics(Program& program) {
   Console& console = program.console;
   console.setScreenMode(8);
   console.playMusic(kLocalTune);
+  console.describePicture(kLocalPictureWords);
   for (const Step& step : kDrawing) draw(console, step);
   console.moveCursor(2, 2);
   console.printNumber(program.prefix);
@@ -85,6 +91,7 @@ Entry showLocalText(Program& program) {
   console.playMusic(kLocalTune);
   console.clearScreen();
   console.printLine("");
+  console.describePicture(kLocalTextWords);
   for (std::string_view row : kLocalRows) console.printLine(blockText(row));
   console.printLine("");
   console.moveCursor(1, 1);

@@ -44,11 +44,14 @@ constexpr std::array<std::string_view, 6> kLowerBand = {
     "                             #    _^   #   #     #  #",
     "                             ^^^^^    ^^^  ^     ^  ^^^^^^",
 };
+constexpr std::string_view kTitleWords = "ZONEDIAL 2.0 title: ZONE DIAL in large letters";
 constexpr std::string_view kTitleName = "                                          Zonedial 2.0";
 constexpr std::string_view kTitleEdition =
     "                                    Greater Brisavale Edition";
 
 // --- graphics title -----------------------------------------------------------------
+
+constexpr std::string_view kLogoWords = "Graphics title: ZONE DIAL in coloured letters";
 
 constexpr std::string_view kVersionLine =
     "                                                              Version 2.0";
@@ -137,6 +140,7 @@ Entry showTextTitle(Program& program) {
   console.clearScreen();
   console.printLine(std::string(78, ' '));
   console.printLine("");
+  console.describePicture(kTitleWords);
   for (std::string_view row : kUpperBand) console.printLine(blockText(row));
   for (std::string_view row : kLowerBand) console.printLine(blockText(row));
   console.printLine(kTitleName);
@@ -150,6 +154,7 @@ void showGraphicsTitle(Program& program) {
   Console& console = program.console;
   console.clearScreen();
   console.setScreenMode(8);
+  console.describePicture(kLogoWords);
   drawTitleLogo(console);
   console.setColors(3);
   console.printLine(kVersionLine);

@@ -18,6 +18,7 @@
 #include "app/session_options.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
+#include "frontends/teletype/teletype_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
@@ -35,7 +36,7 @@ using zonedial::Interface;
 using zonedial::setup::SetupCommand;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial-setup [--interface terminal|window|headless]\n"
+    "Usage: zonedial-setup [--interface terminal|window|teletype|headless]\n"
     "       zonedial-setup --display C|E --home CODE\n"
     "Sets the display type (C colour text, E graphics) and the home area\n"
     "(A B BP C F GG I NB O P SA S T YL) in Graphics.zd2 and config.zd2 in the\n"
@@ -49,6 +50,10 @@ std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
   }
   if (interface == Interface::window) {
     return std::make_unique<zonedial::platform::WindowFrontend>(tone);
+  }
+  if (interface == Interface::teletype) {
+    return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
+                                                                  tone);
   }
   return std::make_unique<zonedial::platform::HeadlessFrontend>(
       STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
@@ -118,7 +123,8 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
 int runDialogueAndStart(const SetupCommand& command) {
   const Interface interface = zonedial::chooseInterface(
       zonedial::interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO),
+      isatty(STDOUT_FILENO) && zonedial::dumbTerminal(std::getenv("TERM")));
   const DialogueEnd end = runDialogue(interface);
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
   if (!end.save) return end.exitStatus;

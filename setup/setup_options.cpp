@@ -55,7 +55,7 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
     if (option.name == "--display") display = option.value;
     if (option.name == "--home") home = option.value;
     if (option.name == "--interface") {
-      if (*option.value != "terminal" && *option.value != "window" &&
+      if (*option.value != "terminal" && *option.value != "window" && *option.value != "teletype" &&
           *option.value != "headless") {
         return refuse("unknown interface '" + std::string(*option.value) + "'");
       }

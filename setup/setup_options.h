@@ -1,6 +1,6 @@
 // The setup program's command line. Pure.
 //
-//   zonedial-setup [--interface terminal|window|headless]  the dialogue
+//   zonedial-setup [--interface terminal|window|teletype|headless]  the dialogue
 //   zonedial-setup --display C|E --home CODE            write, ask nothing
 //   zonedial-setup --help | --version
 #pragma once

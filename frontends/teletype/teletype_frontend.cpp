@@ -1,0 +1,272 @@
+#include "frontends/teletype/teletype_frontend.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+
+#include "frontends/teletype/own_terminal_child.h"
+#include "platform/codes/cp437.h"
+
+namespace zonedial::platform {
+
+namespace {
+
+constexpr char kBell = '\a';
+// How often to look whether a child fed by a pipe has read its last line,
+// or has ended where the system cannot tell that by a descriptor.
+constexpr int kChildLookMs = 10;
+
+bool terminalEchoes(int inputFd, int outputFd) {
+  termios modes{};
+  return ::isatty(inputFd) != 0 && ::isatty(outputFd) != 0 && ::tcgetattr(inputFd, &modes) == 0 &&
+         (modes.c_lflag & ECHO) != 0;
+}
+
+int timeoutMs(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  const auto left = *deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+// The interpreters here know only "exit"; the program says "Type EXIT".
+std::string exitInLowerCase(std::string line) {
+  std::string word = line;
+  word.erase(0, word.find_first_not_of(' '));
+  word.erase(word.find_last_not_of(' ') + 1);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word == "exit" ? word : line;
+}
+
+}  // namespace
+
+// The given tone device, with the teletype's words for what it plays.
+class TeletypeFrontend::Tones : public ToneDevice {
+ public:
+  Tones(ToneDevice& inner, TeletypeFrontend& owner) : inner_(inner), owner_(owner) {}
+
+  void play(const Tone& tone) override {
+    if (!announced_) owner_.write(owner_.printer().note(kTunePlays));
+    announced_ = true;
+    inner_.play(tone);
+  }
+  int queuedEntries() const override { return inner_.queuedEntries(); }
+  std::chrono::nanoseconds untilNextEnds() const override { return inner_.untilNextEnds(); }
+  void stop() override { inner_.stop(); }
+  // One bell per line typed, however many of its keys did not fit.
+  void beep() override {
+    if (!rang_) owner_.write(std::string(1, kBell));
+    rang_ = true;
+  }
+
+  // The notes of one tune come together; output between two tunes parts them.
+  void outputMade() { announced_ = false; }
+  void lineTyped() { rang_ = false; }
+
+ private:
+  ToneDevice& inner_;
+  TeletypeFrontend& owner_;
+  bool announced_ = false;
+  bool rang_ = false;
+};
+
+TeletypeFrontend::TeletypeFrontend(int inputFd, int outputFd, ToneDevice& tones)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      interactive_(::isatty(inputFd) != 0 && ::isatty(outputFd) != 0),
+      selfEcho_(!terminalEchoes(inputFd, outputFd)),
+      tones_(std::make_unique<Tones>(tones, *this)) {}
+
+TeletypeFrontend::~TeletypeFrontend() = default;
+
+ToneDevice& TeletypeFrontend::toneDevice() {
+  return *tones_;
+}
+
+void TeletypeFrontend::write(const std::string& bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(outputFd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd fd{outputFd_, POLLOUT, 0};
+      ::poll(&fd, 1, -1);
+      continue;
+    }
+    if (n <= 0) return;  // the reader has gone; nobody is left to tell
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void TeletypeFrontend::follow(const OutputStep& step) {
+  tones_->outputMade();
+  write(printer_.follow(step));
+}
+
+void TeletypeFrontend::present(const VideoMemory& /*screen*/, ScreenCue cue) {
+  switch (cue.event) {
+    case ScreenEvent::refresh:
+      return;
+    case ScreenEvent::input:
+      write(printer_.promptForLine());
+      want_ = Want::line;
+      return;
+    case ScreenEvent::key:
+      write(printer_.promptForKey());
+      want_ = Want::key;
+      return;
+    case ScreenEvent::end:
+      write(printer_.finish());
+      return;
+    case ScreenEvent::pause:
+    case ScreenEvent::child:
+      write(printer_.flush());
+      return;
+  }
+}
+
+std::optional<TeletypeFrontend::TypedLine> TeletypeFrontend::takeLine() {
+  const auto end = input_.find('\n');
+  if (end == std::string::npos && !(inputEnded_ && !input_.empty())) return std::nullopt;
+  TypedLine line;
+  line.complete = end != std::string::npos;
+  line.bytes = input_.substr(0, end);
+  input_.erase(0, line.complete ? end + 1 : std::string::npos);
+  // A terminal or a file may end lines with CR LF; CR is never typed inside a line.
+  std::erase(line.bytes, '\r');
+  return line;
+}
+
+void TeletypeFrontend::deliver(KeyQueue& keys, const TypedLine& line) {
+  KeyQueue typed;
+  KeyDecoder decoder;
+  decoder.feed(line.bytes, typed);
+  decoder.flush(typed);
+  std::string echo;
+  for (const Key& key : typed) {
+    if (key.kind == Key::Kind::character && key.code >= ' ') echo += static_cast<char>(key.code);
+  }
+  if (want_ == Want::line) keys.insert(keys.end(), typed.begin(), typed.end());
+  if (line.complete) keys.push_back(Key::character(ascii::kEnter));
+  if (selfEcho_) write(cp437ToUtf8(echo) + (line.complete ? "\n" : ""));
+  if (line.complete) printer_.entered();
+  tones_->lineTyped();
+  want_ = Want::nothing;
+}
+
+void TeletypeFrontend::readInput() {
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t n = ::read(inputFd_, buffer.data(), buffer.size());
+    if (n > 0) {
+      input_.append(buffer.data(), static_cast<std::size_t>(n));
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    inputEnded_ = true;  // the end, or input that cannot be read any more
+    return;
+  }
+}
+
+WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
+                                  int watchFd) {
+  for (;;) {
+    const auto pending = signals_.take();
+    if (pending.terminate != 0) return {.terminatingSignal = pending.terminate};
+    if (pending.breakKey) {
+      keys.push_back(Key::ctrlBreak());
+      printer_.cursorMoved();  // the terminal echoed ^C or ^\ where the cursor was
+      return {};
+    }
+    // A wait for a key with no cue before it (the error report's last wait).
+    if (want_ == Want::nothing && !deadline && watchFd < 0) {
+      write(printer_.promptForKey());
+      want_ = Want::key;
+    }
+    if (want_ != Want::nothing) {
+      if (auto line = takeLine()) {
+        deliver(keys, *line);
+        return {};
+      }
+    }
+    if (inputEnded_ && input_.empty() && (want_ != Want::nothing || !deadline)) {
+      return {.inputEnded = true};
+    }
+    std::array<pollfd, 3> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+                              pollfd{signals_.fd(), POLLIN, 0}, pollfd{watchFd, POLLIN, 0}};
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs(deadline));
+    if (ready == 0) return {.inputEnded = inputEnded_ && input_.empty()};
+    if (ready < 0) continue;  // EINTR: the signal pipe tells why
+    if (fds[2].revents != 0) return {.watchReady = true};
+    if (fds[0].revents != 0) readInput();
+  }
+}
+
+std::string TeletypeFrontend::takeUnreadInput() {
+  return std::exchange(input_, {});
+}
+
+void TeletypeFrontend::feedChild(OwnTerminalChild& child) {
+  if (child.feedFd() < 0 || child.unreadFeed() > 0) return;
+  if (auto line = takeLine()) {
+    const std::string bytes = exitInLowerCase(line->bytes) + (line->complete ? "\n" : "");
+    if (selfEcho_) write(bytes);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(child.feedFd(), bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        pollfd fd{child.feedFd(), POLLOUT, 0};
+        ::poll(&fd, 1, kChildLookMs);
+        if (child.finished()) return;
+        continue;
+      }
+      return;  // the child closed its input
+    }
+    if (!line->complete) child.closeFeed();
+    return;
+  }
+  if (inputEnded_ && input_.empty()) child.closeFeed();
+}
+
+std::optional<OwnTerminalRun> TeletypeFrontend::runOnOwnTerminal(
+    const std::vector<std::string>& argv) {
+  write(printer_.flush());
+  OwnTerminalChild child;
+  const bool feed = ::isatty(inputFd_) == 0;
+  OwnTerminalRun run;
+  run.startError = child.start(argv, inputFd_, feed);
+  if (run.startError != 0) return run;
+  while (!child.finished()) {
+    const auto pending = signals_.take();
+    if (pending.terminate != 0) {
+      child.hangUp();
+      run.terminatingSignal = pending.terminate;
+      break;
+    }
+    if (feed) feedChild(child);
+    const bool reading = feed && !inputEnded_;
+    std::array<pollfd, 3> fds{pollfd{signals_.fd(), POLLIN, 0}, pollfd{child.endFd(), POLLIN, 0},
+                              pollfd{reading ? inputFd_ : -1, POLLIN, 0}};
+    const bool look = feed || child.endFd() < 0;
+    if (::poll(fds.data(), fds.size(), look ? kChildLookMs : -1) > 0 && fds[2].revents != 0) {
+      readInput();
+    }
+  }
+  // What the child did not read is the program's again, ahead of the rest.
+  if (feed) input_.insert(0, child.takeUnreadFeed());
+  printer_.entered();
+  return run;
+}
+
+}  // namespace zonedial::platform
