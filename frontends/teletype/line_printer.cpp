@@ -190,6 +190,9 @@ void LinePrinter::entered() {
 }
 
 void LinePrinter::cursorMoved() {
+  // Whatever the program writes next, the terminal shows it somewhere else.
+  line_.open = false;
+  absorbLineEnd_ = false;
   atLineStart_ = false;
 }
 
