@@ -1,6 +1,7 @@
 // zonedial: the prefix checker. Chooses the front-end, builds the console
 // over it, runs the program, and ends the process the way the program ended:
 // with its exit status, or by handing the process over to another program.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,8 +98,19 @@ ProgramEnd runSession(Interface interface) {
   std::exit(255);
 }
 
-int finishProcess(const ProgramEnd& end) {
-  if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
+// True when standard error is the very file standard output is (the same terminal).
+bool errorsShareOutput() {
+  struct stat out {};
+  struct stat err {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 &&
+         out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+int finishProcess(Interface interface, const ProgramEnd& end) {
+  // The copy is for a screen that is gone once the program ends; the
+  // teletype's lines stay, so on the same terminal it would say it twice.
+  const bool copyShown = interface == Interface::teletype && errorsShareOutput();
+  if (!end.stderrCopy.empty() && !copyShown) std::fputs(end.stderrCopy.c_str(), stderr);
   if (end.reason == ProgramEnd::Reason::handOver) {
     std::fflush(nullptr);
     handOver(end.program, end.typedAhead);
@@ -149,7 +161,7 @@ int main(int argc, char** argv) {
   if (interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);
   if (interface == Interface::teletype) ::setenv("ZONEDIAL_INTERFACE", "teletype", 1);
   try {
-    return finishProcess(runSession(interface));
+    return finishProcess(interface, runSession(interface));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zonedial: %s\n", failure.what());
     return 70;

@@ -152,12 +152,11 @@ TEST(TeletypeSession, OnATerminalInCookedModeAsExpected) {
   const auto cut = expected.rfind(report);
   ASSERT_NE(cut, std::string::npos);
   EXPECT_EQ(shown.substr(0, cut + report.size()), expected.substr(0, cut + report.size()));
-  // After the report: the wait for a key, then the report's copy on standard
-  // error, which shares the terminal.
+  // After the report: the wait for a key, and not the report's copy for
+  // standard error, which would say it twice on the same terminal.
   const std::regex tail(
       "\\d+ of module ZDIAL20  at address 1F34:[0-9A-F]{4}\n\n"
-      "Hit any key to return to system\n\\(press Enter\\)\n"
-      "Bad file name or number in line \\d+ of module ZDIAL20  at address 1F34:[0-9A-F]{4}\n");
+      "Hit any key to return to system\n\\(press Enter\\)\n");
   EXPECT_TRUE(std::regex_match(shown.substr(cut + report.size()), tail))
       << shown.substr(cut + report.size());
   EXPECT_EQ(session.output().find('\x1B'), std::string::npos);
@@ -206,7 +205,9 @@ TEST(TeletypeSession, CtrlCIsCtrlBreak) {
     ASSERT_TRUE(session.waitFor(c.after, 20000)) << c.name << ":\n" << session.shown();
     session.type("\x03");
     EXPECT_EQ(session.finish(), 0) << c.name;
-    EXPECT_TRUE(session.waitFor("*Break*\n", 0)) << c.name << ":\n" << session.shown();
+    const std::string shown = session.shown();
+    EXPECT_TRUE(shown.ends_with("\n*Break*\n")) << c.name << ":\n" << shown;
+    EXPECT_EQ(shown.find("*Break*"), shown.rfind("*Break*")) << c.name << ": said twice";
   }
 }
 
