@@ -23,6 +23,7 @@ TEST(SetupOptionsTest, ValuesAreTakenInEitherCaseAndWrittenInCapitals) {
       {{"--display=E", "--home=bp"}, {"E", "BP"}},
       {{"--interface", "headless", "--display", "C", "--home", "S"}, {"C", "S"}},
       {{"--interface", "window", "--display", "C", "--home", "S"}, {"C", "S"}},
+      {{"--interface", "teletype", "--display", "E", "--home", "S"}, {"E", "S"}},
   };
   for (const Case& c : cases) {
     const SetupCommand command = parse(c.args);

@@ -51,9 +51,7 @@ std::string LinePrinter::follow(const OutputStep& step) {
   switch (step.kind) {
     case Kind::character: {
       std::string out;
-      if (line_.open && (step.row != line_.row || step.column != line_.nextColumn)) {
-        out = endLine();
-      }
+      if (line_.open && !continuesLine(step.row, step.column)) out = endLine();
       absorbLineEnd_ = false;
       character(step.row, step.column, step.character);
       return out;
@@ -83,6 +81,15 @@ std::string LinePrinter::follow(const OutputStep& step) {
     }
   }
   return {};
+}
+
+// Right after the last character, or on the next row after it filled its
+// row: a text that wraps at column 80 is still one line.
+bool LinePrinter::continuesLine(int row, int column) {
+  if (row == line_.row && column == line_.nextColumn) return true;
+  if (line_.nextColumn != kColumns + 1 || column != 1 || row != line_.row + 1) return false;
+  line_.row = row;
+  return true;
 }
 
 void LinePrinter::character(int row, int column, uint8_t code) {

@@ -3,9 +3,10 @@
 // lines, in the order the program wrote them. Pure: every call returns the
 // bytes to write now, and nothing else is touched.
 //
-//   - Characters written one after another on a row make one line; a line
-//     ends where the program ends it, where the text wraps at column 80, and
-//     where the program goes on writing somewhere else.
+//   - Characters written one after another make one line, also where the
+//     text wraps at column 80 (the terminal wraps it at its own width); a
+//     line ends where the program ends it, and where the program goes on
+//     writing somewhere else.
 //   - Trailing blanks are dropped; leading blanks stay, as written.
 //   - A clear gives one blank line; blank lines never come two in a row, and
 //     none comes before the first words.
@@ -74,6 +75,7 @@ class LinePrinter {
     bool repaint = true;      // every character equals what its cell held
   };
 
+  bool continuesLine(int row, int column);
   void character(int row, int column, uint8_t code);
   std::string endLine();
   std::string completeLine(const std::string& text);

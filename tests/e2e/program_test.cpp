@@ -416,7 +416,7 @@ TEST(CommandLine, OnlyItsOwnOptions) {
   };
   const std::vector<Case> cases = {
       {"--version", 0, "zonedial 2.0.0\n"},
-      {"--help", 0, "Usage: zonedial [--interface terminal|window|headless]"},
+      {"--help", 0, "Usage: zonedial [--interface terminal|window|teletype|headless]"},
       {"--bogus", 2, ""},
       {"--interface gui", 2, ""},
       {"config.zd2", 2, ""},
