@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -186,13 +187,15 @@ TEST(TeletypeSession, CtrlCIsCtrlBreak) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> environment;
-    std::string_view after;  // what is on the terminal when Ctrl-C is typed
+    std::string_view after;  // what is on the terminal when the key is typed
+    std::string_view key;
   };
   const std::vector<Case> cases = {
-      {"at the prefix prompt", {}, kPrefixPrompt},
+      {"Ctrl-C at the prefix prompt", {}, kPrefixPrompt, "\x03"},
+      {"Ctrl-\\ at the prefix prompt", {}, kPrefixPrompt, "\x1C"},
       // A long pause: the credits' 1500 counts take 30 s.
-      {"during a pause", {{"ZONEDIAL_COUNT_US", "20000"}}, "TALMOREX\n"},
-      {"at a wait for a key", {}, kPressEnter},
+      {"Ctrl-C during a pause", {{"ZONEDIAL_COUNT_US", "20000"}}, "TALMOREX\n", "\x03"},
+      {"Ctrl-C at a wait for a key", {}, kPressEnter, "\x03"},
   };
   for (const Case& c : cases) {
     WorkDir dir;
@@ -203,7 +206,7 @@ TEST(TeletypeSession, CtrlCIsCtrlBreak) {
       play(session, {{kPrefixPrompt, "99"}, {kMenu, "H"}});
     }
     ASSERT_TRUE(session.waitFor(c.after, 20000)) << c.name << ":\n" << session.shown();
-    session.type("\x03");
+    session.type(c.key);
     EXPECT_EQ(session.finish(), 0) << c.name;
     const std::string shown = session.shown();
     EXPECT_TRUE(shown.ends_with("\n*Break*\n")) << c.name << ":\n" << shown;
@@ -237,6 +240,32 @@ TEST(TeletypeSession, EndOfInputEndsAsCtrlBreakDoes) {
     EXPECT_TRUE(run.trailing.ends_with("*Break*\n")) << name << ":\n" << run.trailing;
     EXPECT_EQ(run.standardError, "*Break*\n") << name;
   }
+}
+
+TEST(TeletypeSession, TheLineEditorsBeepIsOneBell) {
+  WorkDir dir;
+  dir.writeSettings("C");
+  // 300 characters where the line editor holds 255: it beeps for each one
+  // more, and the terminal hears one bell for the line.
+  const RunResult run = runZonedial(dir, std::string(300, '1') + "\n0\n", teletype());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(std::count(run.trailing.begin(), run.trailing.end(), '\a'), 1) << run.trailing;
+  EXPECT_NE(run.trailing.find("Redo from start"), std::string::npos);
+}
+
+TEST(TeletypeSession, ReconfigureHandsTheLinesOnToSetupAndBack) {
+  WorkDir dir;
+  dir.writeSettings("C");
+  // The lines after R answer the setup program, which starts zonedial again
+  // on the same lines; the rest are that one's.
+  const RunResult run = runZonedial(dir, "99\nR\nE\nB\nY\n0\n", teletype());
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(dir.read("Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(dir.read("config.zd2"), "B\r\n");
+  EXPECT_NE(run.trailing.find("Graphics title: ZONE DIAL in coloured letters"), std::string::npos)
+      << run.trailing;
+  EXPECT_TRUE(run.trailing.ends_with("? 0\n\n")) << run.trailing;
+  EXPECT_EQ(run.trailing.find('\x1B'), std::string::npos);
 }
 
 TEST(TeletypeSession, GraphicsScreensAreSaidInWords) {
