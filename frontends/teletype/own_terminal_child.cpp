@@ -30,7 +30,7 @@ std::string resolve(const std::string& name) {
   while (true) {
     const auto colon = dirs.find(':');
     const std::string_view dir = dirs.substr(0, colon);
-    const std::string candidate =
+    std::string candidate =
         (std::filesystem::path(dir.empty() ? std::string_view(".") : dir) / name).string();
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     if (colon == std::string_view::npos) return {};
@@ -86,6 +86,7 @@ int OwnTerminalChild::start(const std::vector<std::string>& argv, int terminal, 
   if (path.empty()) return ENOENT;
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
+  pointers.reserve(args.size() + 1);
   for (auto& arg : args) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
 

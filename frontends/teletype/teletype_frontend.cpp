@@ -35,7 +35,7 @@ int timeoutMs(std::optional<Clock::time_point> deadline) {
 }
 
 // The interpreters here know only "exit"; the program says "Type EXIT".
-std::string exitInLowerCase(std::string line) {
+std::string exitInLowerCase(const std::string& line) {
   std::string word = line;
   word.erase(0, word.find_first_not_of(' '));
   word.erase(word.find_last_not_of(' ') + 1);

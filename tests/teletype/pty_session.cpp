@@ -28,7 +28,9 @@ PtySession::PtySession(const std::filesystem::path& program, const std::vector<s
   std::vector<std::string> argvText = {program.string()};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<std::string> envText;
-  for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+  envText.reserve(environment.size());
+  for (const auto& [name, value] : environment)
+    envText.emplace_back(name).append(1, '=').append(value);
   std::vector<char*> argv, envp;
   for (auto& a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -101,12 +101,12 @@ RunOptions teletype() {
 }
 
 std::map<std::string, std::string> ptyEnvironment(const WorkDir& dir,
-                                                  std::map<std::string, std::string> extra) {
+                                                  const std::map<std::string, std::string>& extra) {
   std::map<std::string, std::string> environment = {
       {"PATH", "/usr/bin:/bin"}, {"HOME", dir.path().string()}, {"LANG", "C.UTF-8"},
       {"COMSPEC", "/bin/sh"},    {"ZONEDIAL_AUDIO", "off"},     {"ZONEDIAL_COUNT_US", "0"},
       {"TERM", "dumb"}};
-  for (auto& [name, value] : extra) environment[name] = value;
+  for (const auto& [name, value] : extra) environment[name] = value;
   return environment;
 }
 
