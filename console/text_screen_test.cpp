@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/line_editor.h"
+#include "console/testing/scripted_frontend.h"
 
 namespace zonedial {
 namespace {
@@ -180,6 +183,96 @@ TEST_F(LineEditorTest, EntryEndingInColumn80LeavesCursorInColumn81) {
   editor.feed(Key::character(13));
   screen.lineEnd();
   EXPECT_EQ(cursor(), (std::pair{4, 1}));
+}
+
+}  // namespace
+}  // namespace zonedial
+
+namespace zonedial {
+namespace {
+
+// Remembers the output steps a front-end is told, as short texts.
+class FollowingFrontend : public fakes::ScriptedFrontend {
+ public:
+  void follow(const platform::OutputStep& step) override {
+    using Kind = platform::OutputStep::Kind;
+    switch (step.kind) {
+      case Kind::character:
+        steps.push_back(std::string(1, static_cast<char>(step.character)) + "@" +
+                        std::to_string(step.row) + "," + std::to_string(step.column));
+        break;
+      case Kind::lineEnd:
+        steps.emplace_back("end");
+        break;
+      case Kind::scroll:
+        steps.emplace_back("scroll");
+        break;
+      case Kind::clear:
+        steps.emplace_back("clear");
+        break;
+      case Kind::picture:
+        steps.push_back("picture " + std::string(step.words));
+        break;
+    }
+  }
+  std::vector<std::string> steps;
+};
+
+TEST(TextScreenFollowed, EachStepWhereItLands) {
+  struct Case {
+    const char* name;
+    std::function<void(TextScreen&)> write;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Case> cases = {
+      {"characters at the cursor, then the line end",
+       [](TextScreen& s) {
+         s.moveCursor(3, 79);
+         s.write("ab");
+         s.lineEnd();
+       },
+       {"a@3,79", "b@3,80", "end"}},
+      {"a wrap lands in column 1 of the next row",
+       [](TextScreen& s) {
+         s.moveCursor(3, 80);
+         s.write("ab");
+       },
+       {"a@3,80", "b@4,1"}},
+      {"a line end on row 24 scrolls after it",
+       [](TextScreen& s) {
+         s.moveCursor(24, 1);
+         s.write("a");
+         s.lineEnd();
+         s.write("b");
+       },
+       {"a@24,1", "end", "scroll", "b@24,1"}},
+      {"a wrap on row 24 scrolls before the character lands",
+       [](TextScreen& s) {
+         s.moveCursor(24, 80);
+         s.write("ab");
+       },
+       {"a@24,80", "scroll", "b@24,1"}},
+      {"a clear, and a mode switch's clear",
+       [](TextScreen& s) {
+         s.clear();
+         s.setMode(8);
+       },
+       {"clear", "clear"}},
+      {"cells put without the cursor (the line editor's echo) are not told",
+       [](TextScreen& s) {
+         s.setCell(5, 5, 'x');
+         LineEditor editor(s);
+         editor.feed(Key::character('y'));
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    platform::VideoMemory vm;
+    FollowingFrontend frontend;
+    TextScreen screen(vm, &frontend);
+    c.write(screen);
+    EXPECT_EQ(frontend.steps, c.steps) << c.name;
+  }
 }
 
 }  // namespace
