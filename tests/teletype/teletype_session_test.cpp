@@ -5,13 +5,16 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e_options/headless_run.h"
@@ -266,6 +269,25 @@ TEST(TeletypeSession, ReconfigureHandsTheLinesOnToSetupAndBack) {
       << run.trailing;
   EXPECT_TRUE(run.trailing.ends_with("? 0\n\n")) << run.trailing;
   EXPECT_EQ(run.trailing.find('\x1B'), std::string::npos);
+}
+
+TEST(TeletypeSession, TheTunePlaysAsItIsSaid) {
+  WorkDir dir;
+  dir.writeSettings("C");
+  const auto wav = dir.path() / "tune.wav";
+  PtySession session(builtProgram(), {"--interface", "teletype"}, dir.path(),
+                     ptyEnvironment(dir, {{"ZONEDIAL_AUDIO_FILE", wav.string()}}));
+  play(session, {{kPrefixPrompt, "241"}});
+  ASSERT_TRUE(session.waitFor("241\n(a short tune plays)\n")) << session.shown();
+  ASSERT_TRUE(session.waitFor(kPrefixPrompt)) << session.shown();
+  // The tune lasts about 3.4 s; the program may end only once it is over.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3600));
+  session.type("0\n");
+  EXPECT_EQ(session.finish(), 0);
+  // 16-bit samples after a 44-byte header: at least 3.3 s of them at any
+  // rate of 22050 Hz or more.
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  EXPECT_GT(std::filesystem::file_size(wav), 44 + 2 * 22050 * 33 / 10);
 }
 
 TEST(TeletypeSession, GraphicsScreensAreSaidInWords) {
