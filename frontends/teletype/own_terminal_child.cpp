@@ -54,9 +54,13 @@ void setForeground(int terminal, pid_t group) {
                               bool foreground, int feedRead, int feedWrite, int report) {
   ::setpgid(0, 0);
   if (foreground) setForeground(terminal, ::getpid());
-  for (int signal :
-       {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ, SIGCHLD}) {
-    ::signal(signal, SIG_DFL);
+  // Every signal at its default, the ignored ones too (SIGPIPE, SIGXFSZ):
+  // an ignored signal would stay ignored across the exec.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) ::sigaction(signal, &fallback, nullptr);
   }
   sigset_t none;
   sigemptyset(&none);
@@ -66,6 +70,8 @@ void setForeground(int terminal, pid_t group) {
     ::close(feedRead);
     ::close(feedWrite);
   }
+  // The program's own descriptors (message files, pipes) are not the child's.
+  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   ::execv(path.c_str(), argv);
   const int err = errno;
   [[maybe_unused]] const ssize_t n = ::write(report, &err, sizeof err);

@@ -199,12 +199,13 @@ WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
     if (inputEnded_ && input_.empty() && (want_ != Want::nothing || !deadline)) {
       return {.inputEnded = true};
     }
-    std::array<pollfd, 3> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
-                              pollfd{signals_.fd(), POLLIN, 0}, pollfd{watchFd, POLLIN, 0}};
+    std::array<pollfd, 4> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+                              pollfd{watchFd, POLLIN, 0}, pollfd{signals_.terminateFd(), POLLIN, 0},
+                              pollfd{signals_.breakFd(), POLLIN, 0}};
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs(deadline));
     if (ready == 0) return {.inputEnded = inputEnded_ && input_.empty()};
-    if (ready < 0) continue;  // EINTR: the signal pipe tells why
-    if (fds[2].revents != 0) return {.watchReady = true};
+    if (ready < 0) continue;  // EINTR: the signal pipes tell why
+    if (fds[1].revents != 0) return {.watchReady = true};
     if (fds[0].revents != 0) readInput();
   }
 }
@@ -256,10 +257,12 @@ std::optional<OwnTerminalRun> TeletypeFrontend::runOnOwnTerminal(
     }
     if (feed) feedChild(child);
     const bool reading = feed && !inputEnded_;
-    std::array<pollfd, 3> fds{pollfd{signals_.fd(), POLLIN, 0}, pollfd{child.endFd(), POLLIN, 0},
-                              pollfd{reading ? inputFd_ : -1, POLLIN, 0}};
+    // Ctrl-C typed meanwhile is the child's (on the terminal it does not reach us).
+    std::array<pollfd, 4> fds{
+        pollfd{reading ? inputFd_ : -1, POLLIN, 0}, pollfd{child.endFd(), POLLIN, 0},
+        pollfd{signals_.terminateFd(), POLLIN, 0}, pollfd{signals_.breakFd(), POLLIN, 0}};
     const bool look = feed || child.endFd() < 0;
-    if (::poll(fds.data(), fds.size(), look ? kChildLookMs : -1) > 0 && fds[2].revents != 0) {
+    if (::poll(fds.data(), fds.size(), look ? kChildLookMs : -1) > 0 && fds[0].revents != 0) {
       readInput();
     }
   }

@@ -13,8 +13,9 @@
 //     read is written after its prompt, so the output reads as a session.
 //   - Ctrl-C and Ctrl-\ (SIGINT and SIGQUIT from the terminal) are
 //     Ctrl-Break; the end of input ends the program as Ctrl-Break does.
-//     SIGTERM, SIGHUP and those signals sent by a program are reported by
-//     wait() as WaitResult::terminatingSignal; so only one may live at a time.
+//     Every other signal that would end the process (those two sent by a
+//     program too) is reported by wait() as WaitResult::terminatingSignal
+//     (see teletype_signals.h); so only one may live at a time.
 //   - The tone device is the one given; the first note of a tune writes the
 //     line "(a short tune plays)", and the line editor's beep is the bell.
 //   - The shell runs on this terminal as the system runs a program, in

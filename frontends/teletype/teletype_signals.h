@@ -1,18 +1,21 @@
-// The signals that matter to the teletype, whose terminal stays in cooked
-// mode: there the terminal itself turns Ctrl-C into SIGINT and Ctrl-\ into
-// SIGQUIT. Those that come from the terminal's keys are Ctrl-Break; the same
-// signals sent by another program (kill), and SIGTERM and SIGHUP, end the
-// program in order. Handlers only write to a self-pipe, so a poll on fd()
-// wakes and the front-end acts outside the handler. A signal that was
-// ignored when this was made stays ignored (as under nohup).
+// The signals as the teletype takes them. Its terminal stays in cooked mode,
+// so the terminal itself turns Ctrl-C into SIGINT and Ctrl-\ into SIGQUIT:
+// those two, when the terminal sent them, are Ctrl-Break. Every signal that
+// would end the process, the same two sent by a program (kill) included,
+// goes to the process's one catcher (TerminationSignals), which ends the
+// program in order. Handlers only write to self-pipes, so a poll on the two
+// descriptors wakes and the front-end acts outside the handler.
 //
-// Signal dispositions are process-wide, so at most one TeletypeSignals may
-// exist at a time; the destructor puts the previous handlers back.
+// Signal dispositions are process-wide, so at most one TeletypeSignals (and
+// no other TerminationSignals) may exist at a time; the destructor puts the
+// previous handlers back.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
+
+#include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
 
@@ -28,14 +31,17 @@ class TeletypeSignals {
   TeletypeSignals(const TeletypeSignals&) = delete;
   TeletypeSignals& operator=(const TeletypeSignals&) = delete;
 
-  int fd() const { return pipe_[0]; }  // close-on-exec
+  // Readable when take() has something to tell (both close-on-exec).
+  int terminateFd() const { return terminations_.fd(); }
+  int breakFd() const { return breaks_[0]; }
   Pending take();
 
  private:
-  static constexpr std::array<int, 4> kSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-  std::array<int, 2> pipe_{-1, -1};
-  std::array<struct sigaction, kSignals.size()> previous_{};
-  int terminate_ = 0;
+  static constexpr std::array<int, 2> kKeySignals = {SIGINT, SIGQUIT};
+  TerminationSignals terminations_;  // first: the key signals' handlers go on top of its own
+  std::array<int, 2> breaks_{-1, -1};
+  std::array<struct sigaction, kKeySignals.size()> previous_{};
+  std::array<bool, kKeySignals.size()> installed_{};
 };
 
 }  // namespace zonedial::platform

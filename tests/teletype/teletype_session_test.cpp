@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,15 +218,18 @@ TEST(TeletypeSession, CtrlCIsCtrlBreak) {
   }
 }
 
-TEST(TeletypeSession, InterruptFromAnotherProgramEndsWithItsSignalsStatus) {
-  WorkDir dir;
-  dir.writeSettings("C");
-  PtySession session(builtProgram(), {"--interface", "teletype"}, dir.path(),
-                     ptyEnvironment(dir, {}));
-  ASSERT_TRUE(session.waitFor(kPrefixPrompt)) << session.shown();
-  ::kill(session.pid(), SIGINT);
-  EXPECT_EQ(session.finish(), 128 + SIGINT);
-  EXPECT_EQ(session.shown().find("*Break*"), std::string::npos);
+TEST(TeletypeSession, SignalsFromAnotherProgramEndWithTheirStatus) {
+  // Sent by kill, the signals of Ctrl-C and Ctrl-\ are not keys.
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1}) {
+    WorkDir dir;
+    dir.writeSettings("C");
+    PtySession session(builtProgram(), {"--interface", "teletype"}, dir.path(),
+                       ptyEnvironment(dir, {}));
+    ASSERT_TRUE(session.waitFor(kPrefixPrompt)) << session.shown();
+    ::kill(session.pid(), signal);
+    EXPECT_EQ(session.finish(), 128 + signal) << strsignal(signal);
+    EXPECT_EQ(session.shown().find("*Break*"), std::string::npos) << strsignal(signal);
+  }
 }
 
 TEST(TeletypeSession, EndOfInputEndsAsCtrlBreakDoes) {
