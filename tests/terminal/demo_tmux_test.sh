@@ -19,7 +19,8 @@ pid_of() { cut -d' ' -f1 "$WORK/$1.pid"; }
 run_demo text 100 30
 screen_of text | sed -n 3p | grep -q '^          Terminal demo' || fail "screen not centred"
 screen_of text | grep -qF '▌▄█▀░▒▓╔═╗' || fail "CP437 glyphs"
-colours_of text | grep -F 'F12B4' | grep -qF $'\e[91m\e[41mF12B4' || fail "light red on red"
+# tmux-256color: the nearest cube entries, never the terminal's own 16.
+colours_of text | grep -F 'F12B4' | grep -qF $'\e[38;5;203m\e[48;5;124mF12B4' || fail "light red on red"
 colours_of text | grep -qF $'\e[5m' || fail "no blinking text"
 tm send-keys -t text 4 2
 wait_for text "Keys: 42"
@@ -38,6 +39,14 @@ for term in xterm-256color tmux-256color screen linux; do
   expect_exit "$name" 0
   [ "$(cat "$WORK/$name.keys")" = "$expected_keys" ] || fail "$term keys: $(tr '\n' ' ' < "$WORK/$name.keys")"
 done
+
+# Direct colour: the exact values, whatever the terminal's description
+# says, when COLORTERM asks for them.
+run_demo direct 90 28 COLORTERM=truecolor
+colours_of direct | grep -F 'F12B4' | grep -qF $'\e[38;2;255;85;85m\e[48;2;170;0;0mF12B4' ||
+  fail "direct colour: light red on red"
+tm send-keys -t direct q
+expect_exit direct 0
 
 # Eight colours: bright foregrounds come from bold.
 run_demo eight 90 28 TERM=screen
@@ -62,10 +71,10 @@ wait_for picture "241  is in Santa Ana"
 [ "$(tm display-message -p -t picture '#{cursor_flag}')" = 0 ] || fail "picture: cursor shown"
 screen_of picture | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "top frame"
 screen_of picture | sed -n 5p | grep -q '⡧⠤⠤⠤⠤' || fail "band frame"
-colours_of picture | grep -qF $'\e[46m' || fail "cyan panel"
-colours_of picture | grep -qF $'\e[31m' || fail "red LOCAL strokes"
-colours_of picture | grep -qF $'\e[35m' || fail "magenta fan line"
-colours_of picture | grep -qF $'\e[92m' || fail "light green fan line"
+colours_of picture | grep -qF $'\e[48;5;37m' || fail "cyan panel"
+colours_of picture | grep -qF $'\e[38;5;124m' || fail "red LOCAL strokes"
+colours_of picture | grep -qF $'\e[38;5;127m' || fail "magenta fan line"
+colours_of picture | grep -qF $'\e[38;5;83m' || fail "light green fan line"
 tm send-keys -t picture t
 wait_for picture "Keys:"
 tm send-keys -t picture q

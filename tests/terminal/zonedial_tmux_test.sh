@@ -36,15 +36,15 @@ wait_for graphics "Version 2.0"
 screen_of graphics | grep -qE '⠉|⠤|⣀|⡇|⢸' || fail "graphics title: no picture glyphs"
 wait_for graphics "$PROMPT" 20
 expect_nothing_stray graphics
-colours_of graphics | grep -F "$PROMPT" | grep -qE $'\e\\[97m(\e\\[40m)?What are the first' || fail "prompt not white on black"
+colours_of graphics | grep -F "$PROMPT" | grep -qE $'\e\\[38;5;231m(\e\\[48;5;16m)?What are the first' || fail "prompt not white on black"
 tm send-keys -t graphics 2 4 1
 wait_for graphics "? 241"
 tm send-keys -t graphics Enter
 wait_for graphics "241  is in Santa Ana"
 screen_of graphics | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "LOCAL screen: top frame"
-colours_of graphics | grep -qF $'\e[46m' || fail "LOCAL screen: cyan panel"
-colours_of graphics | grep -qF $'\e[31m' || fail "LOCAL screen: red strokes"
-colours_of graphics | grep -qF $'\e[35m' || fail "LOCAL screen: magenta fan lines"
+colours_of graphics | grep -qF $'\e[48;5;37m' || fail "LOCAL screen: cyan panel"
+colours_of graphics | grep -qF $'\e[38;5;124m' || fail "LOCAL screen: red strokes"
+colours_of graphics | grep -qF $'\e[38;5;127m' || fail "LOCAL screen: magenta fan lines"
 expect_nothing_stray graphics
 wait_for graphics "$PROMPT" 20
 tm send-keys -t graphics 0 Enter

@@ -82,16 +82,16 @@ ProbeResult probeTerminal(int input, int output, const ProbeQuestions& questions
   return {reader.replies(), reader.takeKeys()};
 }
 
-CellSize cellSizeOf(int rows, int columns, int pixelWidth, int pixelHeight,
+CellSize cellSizeOf(int textRows, int textColumns, int pixelWidth, int pixelHeight,
                     const TerminalReplies& replies) {
-  if (rows > 0 && columns > 0 && pixelWidth > 0 && pixelHeight > 0) {
-    return {pixelWidth / columns, pixelHeight / rows};
+  if (textRows > 0 && textColumns > 0 && pixelWidth > 0 && pixelHeight > 0) {
+    return {pixelWidth / textColumns, pixelHeight / textRows};
   }
   if (replies.cellWidth > 0 && replies.cellHeight > 0) {
     return {replies.cellWidth, replies.cellHeight};
   }
-  if (rows > 0 && columns > 0 && replies.areaWidth > 0 && replies.areaHeight > 0) {
-    return {replies.areaWidth / columns, replies.areaHeight / rows};
+  if (textRows > 0 && textColumns > 0 && replies.areaWidth > 0 && replies.areaHeight > 0) {
+    return {replies.areaWidth / textColumns, replies.areaHeight / textRows};
   }
   return {};
 }

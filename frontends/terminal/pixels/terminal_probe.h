@@ -41,7 +41,7 @@ struct CellSize {
   int height = 0;
   bool known() const { return width > 0 && height > 0; }
 };
-CellSize cellSizeOf(int rows, int columns, int pixelWidth, int pixelHeight,
+CellSize cellSizeOf(int textRows, int textColumns, int pixelWidth, int pixelHeight,
                     const TerminalReplies& replies);
 
 // The cell size the kernel knows for terminal `fd`; unknown (0) when the
