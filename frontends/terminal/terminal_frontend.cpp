@@ -247,7 +247,7 @@ void TerminalFrontend::Impl::open() {
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   depth = chooseDepth(dumb || environmentSet("NO_COLOR"));
-  glyphs = linuxConsole()                              ? GlyphSet::halfBlocks
+  glyphs = linuxConsole()                           ? GlyphSet::halfBlocks
            : renderer == PictureRenderer::quadrants ? GlyphSet::quadrants
                                                     : GlyphSet::unicode;
   initialisePairs(depth);
@@ -377,15 +377,20 @@ void TerminalFrontend::Impl::flushImage(bool final) {
 
 void TerminalFrontend::Impl::sendImage() {
   const PictureGeometry& g = *geometry;
-  std::string out = "\x1b" "7\x1b[" + std::to_string(layout.top + g.row() + 1) + ';' +
-                    std::to_string(layout.left + g.column() + 1) + 'H';
+  std::string out =
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(layout.top + g.row() + 1) + ';' +
+      std::to_string(layout.left + g.column() + 1) + 'H';
   if (renderer == PictureRenderer::kitty) {
     out += encodeKitty(latest, g, kKittyImageId);
   } else {
     // The cursor stays beside the image, so an image reaching the last row scrolls nothing.
     out += "\x1b[?8452h" + encodeSixel(latest, g) + "\x1b[?8452l";
   }
-  out += "\x1b" "8";
+  out +=
+      "\x1b"
+      "8";
   writeAll(out);
   sent = latest;
   imageShown = true;

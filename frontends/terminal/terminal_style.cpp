@@ -43,8 +43,8 @@ int squared(int a) {
 int nearest256(uint32_t rgb) {
   const int r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
   const int ri = nearestLevel(r), gi = nearestLevel(g), bi = nearestLevel(b);
-  const int cubeDistance = squared(kCubeLevels[ri] - r) + squared(kCubeLevels[gi] - g) +
-                           squared(kCubeLevels[bi] - b);
+  const int cubeDistance =
+      squared(kCubeLevels[ri] - r) + squared(kCubeLevels[gi] - g) + squared(kCubeLevels[bi] - b);
   int bestGrey = 0;
   int greyDistance = -1;
   for (int i = 0; i < kGreySteps; ++i) {

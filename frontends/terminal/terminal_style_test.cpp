@@ -83,9 +83,9 @@ TEST(TerminalStyle, PaletteIn256AndDirectColour) {
     int direct;
   };
   const Case cases[] = {
-      {0, 16, 0x000000},  {1, 19, 0x0000AA},   {2, 34, 0x00AA00},   {3, 37, 0x00AAAA},
-      {4, 124, 0xAA0000}, {5, 127, 0xAA00AA},  {6, 130, 0xAA5500},  {7, 248, 0xAAAAAA},
-      {8, 240, 0x555555}, {9, 63, 0x5555FF},   {10, 83, 0x55FF55},  {11, 87, 0x55FFFF},
+      {0, 16, 0x000000},   {1, 19, 0x0000AA},   {2, 34, 0x00AA00},   {3, 37, 0x00AAAA},
+      {4, 124, 0xAA0000},  {5, 127, 0xAA00AA},  {6, 130, 0xAA5500},  {7, 248, 0xAAAAAA},
+      {8, 240, 0x555555},  {9, 63, 0x5555FF},   {10, 83, 0x55FF55},  {11, 87, 0x55FFFF},
       {12, 203, 0xFF5555}, {13, 207, 0xFF55FF}, {14, 227, 0xFFFF55}, {15, 231, 0xFFFFFF},
   };
   for (const Case& c : cases) {
@@ -139,9 +139,12 @@ TEST(TerminalStyle, DirectColourNames) {
     const char* term;
     std::string expected;
   };
-  const Case cases[] = {{"xterm-256color", "xterm-direct"}, {"tmux-256color", "tmux-direct"},
-                        {"xterm", "xterm-direct"},          {"xterm-direct", ""},
-                        {"", ""},                           {nullptr, ""}};
+  const Case cases[] = {{"xterm-256color", "xterm-direct"},
+                        {"tmux-256color", "tmux-direct"},
+                        {"xterm", "xterm-direct"},
+                        {"xterm-direct", ""},
+                        {"", ""},
+                        {nullptr, ""}};
   for (const Case& c : cases) EXPECT_EQ(directTerminalName(c.term), c.expected);
 }
 
