@@ -406,6 +406,7 @@ void TerminalFrontend::Impl::removeImage() {
 }
 
 void TerminalFrontend::Impl::showTooSmall() {
+  removeImage();
   werase(stdscr);
   const auto lines = tooSmallMessage(LINES, COLS);
   const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);

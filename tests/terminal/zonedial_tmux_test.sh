@@ -51,6 +51,20 @@ tm send-keys -t graphics 0 Enter
 expect_exit graphics 0
 [ -s "$WORK/graphics.err" ] && fail "graphics: standard error: $(cat "$WORK/graphics.err")"
 
+# tmux answers the start-up queries itself and passes no image on: the
+# cells stay. Asked for, the quadrant blocks draw the picture without braille.
+grep -qF $'\e[?' "$WORK/graphics.err" && fail "graphics: a terminal reply reached standard error"
+run_zonedial blocks E ZONEDIAL_COUNT_US=400 ZONEDIAL_PIXELS=blocks
+wait_for blocks "$PROMPT" 20
+tm send-keys -t blocks 2 4 1 Enter
+wait_for blocks "241  is in Santa Ana"
+screen_of blocks | grep -qE '[⠀-⣿]' && fail "blocks: braille in the picture"
+screen_of blocks | sed -n 3p | grep -q '^          ▛▀▀▀' || fail "blocks: top frame: $(screen_of blocks | sed -n 3p)"
+colours_of blocks | grep -qF $'\e[48;5;37m' || fail "blocks: cyan panel"
+wait_for blocks "$PROMPT" 20
+tm send-keys -t blocks 0 Enter
+expect_exit blocks 0
+
 # Text display: the block-letter LOCAL screen.
 run_zonedial text C ZONEDIAL_COUNT_US=100
 wait_for text "$PROMPT" 20
