@@ -36,8 +36,8 @@ bool readPicture(const char* path, VideoMemory& screen) {
   screen.mode = 8;
   for (size_t i = 0; i < screen.pixels.size(); ++i) {
     const uint32_t colour = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
-    screen.pixels[i] = static_cast<uint8_t>(
-        std::find(kPalette.begin(), kPalette.end(), colour) - kPalette.begin());
+    screen.pixels[i] = static_cast<uint8_t>(std::find(kPalette.begin(), kPalette.end(), colour) -
+                                            kPalette.begin());
   }
   return true;
 }
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   };
   const Protocol protocols[] = {
       {"sixel", encodeSixel},
-      {"kitty", [](const PictureIndexes& p, const PictureGeometry& g) { return encodeKitty(p, g, 1); }},
+      {"kitty",
+       [](const PictureIndexes& p, const PictureGeometry& g) { return encodeKitty(p, g, 1); }},
   };
   constexpr int kRounds = 21;
   for (const auto& [width, height] : {std::pair{8, 16}, {10, 20}, {16, 32}}) {
@@ -89,13 +90,17 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const std::string out = protocol.encode(pictureOf(screen), geometry);
         writeAll(slave, out);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         bytes = out.size();
       }
       std::sort(times.begin(), times.end());
-      std::printf("cells %2dx%2d (picture %4dx%3d) %s: %7zu bytes, %6.2f ms to the last byte (median of %d)\n",
-                  width, height, geometry.width(), geometry.height(), protocol.name, bytes,
-                  times[times.size() / 2], kRounds);
+      std::printf(
+          "cells %2dx%2d (picture %4dx%3d) %s: %7zu bytes, %6.2f ms to the last byte (median of "
+          "%d)\n",
+          width, height, geometry.width(), geometry.height(), protocol.name, bytes,
+          times[times.size() / 2], kRounds);
     }
   }
   running = false;

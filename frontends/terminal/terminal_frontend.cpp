@@ -176,7 +176,7 @@ struct TerminalFrontend::Impl {
   PictureIndexes latest{};                  // the picture to show
   PictureIndexes sent{};                    // the picture the terminal holds
   bool imageShown = false;                  // the terminal holds an image of ours
-  bool imagePending = false;                // latest differs from what is shown
+  bool imagePending = false;                // latest is not yet on the screen
   Clock::time_point lastImage{};
   int terminate = 0;
   bool childMode = false;
@@ -285,8 +285,8 @@ void TerminalFrontend::Impl::measure() {
   CellSize cell = kernelCellSize(STDOUT_FILENO);
   if (!cell.known()) cell = probedCell;
   geometry = drawsPixels(renderer) ? geometryFor(cell.width, cell.height) : std::nullopt;
-  // A full redraw clears the screen, and the picture with it.
-  imageShown = false;
+  // The full redraw that follows clears the screen: the picture goes out again.
+  imagePending = true;
 }
 
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
@@ -296,13 +296,14 @@ void TerminalFrontend::Impl::take(const VideoMemory& memory) {
     removeImage();
     drawnValid = false;
   }
+  if (pixels && !pixelMode) imagePending = true;
   pixelMode = pixels;
   if (pixelMode) {
     // The picture covers cleared cells; the cursor is drawn into it.
     const TerminalStyle blank = terminalStyle(ShownCell{U' ', 7, 0, false}, depth);
     wanted.fill(blank);
     latest = pictureOf(memory);
-    imagePending = !imageShown || latest != sent;
+    if (latest != sent) imagePending = true;
     cursorVisible = false;
     haveFrame = true;
     return;
@@ -363,15 +364,14 @@ void TerminalFrontend::Impl::draw() {
   placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
-  if (redrawn) imageShown = false;
-  if (pixelMode && !imageShown) imagePending = true;
+  if (redrawn) imagePending = true;
 }
 
 // The picture goes out at most once a frame while drawing goes on, and
 // always when the program is about to hold the screen (`final`).
 void TerminalFrontend::Impl::flushImage(bool final) {
   if (!pixelMode || !imagePending || !layout.fits) return;
-  if (!final && imageShown && Clock::now() - lastImage < kFrameInterval) return;
+  if (!final && Clock::now() - lastImage < kFrameInterval) return;
   sendImage();
 }
 
@@ -403,6 +403,7 @@ void TerminalFrontend::Impl::sendImage() {
 void TerminalFrontend::Impl::removeImage() {
   if (renderer == PictureRenderer::kitty && imageShown) writeAll(deleteKittyImage(kKittyImageId));
   imageShown = false;
+  imagePending = true;
 }
 
 void TerminalFrontend::Impl::showTooSmall() {

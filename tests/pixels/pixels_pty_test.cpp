@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,9 +97,20 @@ class PtyRun {
   int waitForExit() {
     readUntil([](const std::string&) { return false; }, 20);
     int status = 0;
+    if (!ended_) {
+      ADD_FAILURE() << "the program did not end";
+      kill(pid_, SIGKILL);
+    }
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return status;
+  }
+
+  // The terminal window takes a new size; the kernel tells the program.
+  void resize(unsigned short rows, unsigned short columns, unsigned short width,
+              unsigned short height) const {
+    const winsize size{rows, columns, width, height};
+    ioctl(master_, TIOCSWINSZ, &size);
   }
 
   pid_t pid() const { return pid_; }
@@ -297,6 +309,43 @@ TEST(PixelsOnAPty, SixelPictureIsTheScreenAndTheCellsComeBack) {
   for (int y = 0; y < 10; ++y) EXPECT_EQ(paletteIndexOf(image.at(5, y)), 0);
   // Leaving mode 8 clears the screen, and the image with it, before the cells.
   EXPECT_TRUE(contains(run.output, "\x1b[2J", at + sixel.size()));
+}
+
+TEST(PixelsOnAPty, ResizeMovesThePictureAndTooSmallRemovesIt) {
+  e2e::WorkDir dir;
+  dir.writeSettings("E");
+  const Terminal terminal{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"};
+  PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=2000"});
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
+  run.type(terminal.answer);
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1b_Ga=T"); }));
+  const size_t before = run.output.size();
+  // 100x30 cells of 10x20: the screen moves to row 3, column 11; the
+  // picture's first pixel to row 5, column 19, 10 pixels down in that cell.
+  run.resize(30, 100, 1000, 600);
+  ASSERT_TRUE(run.readUntil([before](const std::string& out) {
+    return contains(out, "\x1b[5;19H\x1b_Ga=T", before);
+  })) << "not shown again in the new place";
+  const size_t grown = run.output.size();
+  run.resize(20, 70, 700, 400);
+  ASSERT_TRUE(run.readUntil(
+      [grown](const std::string& out) { return contains(out, "this one is 70x20", grown); }));
+  // The rest of the moved picture's chunks may follow; then the deletion.
+  std::string action;
+  for (const auto& command : platform::testing::kittyCommands(run.output.substr(grown))) {
+    if (command.keys.count("a")) {
+      action = command.keys.at("a");
+      break;
+    }
+  }
+  EXPECT_EQ(action, "d") << "the picture stayed over the message";
+  const size_t small = run.output.size();
+  run.resize(25, 80, 800, 500);
+  EXPECT_TRUE(run.readUntil([small](const std::string& out) {
+    return contains(out, "\x1b[3;9H\x1b_Ga=T", small);
+  })) << "not shown again once the screen fits";
+  run.type("\x1c");
+  run.waitForExit();
 }
 
 TEST(PixelsOnAPty, NoImageLeftWhenEndedByBreakOrSignal) {
