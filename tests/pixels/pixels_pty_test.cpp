@@ -47,11 +47,15 @@ class PtyRun {
     if (pid_ < 0) throw std::runtime_error("forkpty");
     if (pid_ == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
-      std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + dir.path().string(),
-                                          "LANG=C.UTF-8",       "TERM=xterm-256color",
-                                          "ZONEDIAL_AUDIO=off", "ZONEDIAL_COUNT_US=100"};
-      entries.insert(entries.end(), environment.begin(), environment.end());
+      // The first of two entries of a name wins: the test's own come first.
+      std::vector<std::string> entries = environment;
+      for (const char* fallback : {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "TERM=xterm-256color",
+                                   "ZONEDIAL_AUDIO=off", "ZONEDIAL_COUNT_US=100"}) {
+        entries.emplace_back(fallback);
+      }
+      entries.push_back("HOME=" + dir.path().string());
       std::vector<char*> envp;
+      envp.reserve(entries.size() + 1);
       for (auto& entry : entries) envp.push_back(entry.data());
       envp.push_back(nullptr);
       char* argv[] = {const_cast<char*>(ZONEDIAL_PROGRAM), nullptr};
@@ -315,7 +319,7 @@ TEST(PixelsOnAPty, ResizeMovesThePictureAndTooSmallRemovesIt) {
   e2e::WorkDir dir;
   dir.writeSettings("E");
   const Terminal terminal{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"};
-  PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=2000"});
+  PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=1000"});  // the title shows for 2 s
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
   run.type(terminal.answer);
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1b_Ga=T"); }));
@@ -363,10 +367,10 @@ TEST(PixelsOnAPty, NoImageLeftWhenEndedByBreakOrSignal) {
     e2e::WorkDir dir;
     dir.writeSettings("E");
     const Terminal terminal{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"};
-    PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=2000"});
+    PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=300"});
     ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
     run.type(terminal.answer);
-    // The graphics title, shown for several seconds at this pause length.
+    // The graphics title, shown for 0.6 s at this pause length: the end comes while it shows.
     ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1b_Ga=T"); }));
     c.end(run);
     run.waitForExit();
