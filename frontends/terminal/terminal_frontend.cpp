@@ -18,7 +18,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "frontends/terminal/late_replies.h"
 #include "frontends/terminal/pixels/kitty_encoder.h"
 #include "frontends/terminal/pixels/picture.h"
 #include "frontends/terminal/pixels/pixel_renderer.h"
@@ -181,7 +183,8 @@ struct TerminalFrontend::Impl {
   int terminate = 0;
   bool childMode = false;
   bool released = false;
-  std::string pendingTyped;  // typed during the start-up queries
+  std::string pendingTyped;     // typed during the start-up queries
+  LateReplyFilter lateReplies;  // while the terminal still owes its DA1 reply
 
   void open();
   void close();
@@ -216,6 +219,7 @@ void TerminalFrontend::Impl::probe() {
     ProbeResult result = probeTerminal(STDIN_FILENO, STDOUT_FILENO, questions);
     replies = result.replies;
     pendingTyped = std::move(result.typed);
+    lateReplies = LateReplyFilter(!replies.attributes);
   }
   renderer = chooseRenderer(setting, replies);
   probedCell = cellSizeOf(0, 0, 0, 0, replies);
@@ -479,10 +483,14 @@ void TerminalFrontend::Impl::handleSignals() {
 }
 
 void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
+  std::vector<InputEvent> read;
   wint_t code = 0;
   int status = 0;
   while ((status = wget_wch(stdscr, &code)) != ERR) {
-    const KeyEvent event = translateKey(status == KEY_CODE_YES, code, utf8);
+    read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
+  }
+  for (const InputEvent& input : lateReplies.filter(read)) {
+    const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
     switch (event.kind) {
       case KeyEvent::Kind::key:
         keys.push_back(event.key);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/terminal/pixels/testing/picture_decoders.h"
@@ -34,6 +35,7 @@ struct Terminal {
   std::string answer;    // written once the DA1 query came
   int pixelWidth = 800;  // what the kernel reports, 0 for nothing
   int pixelHeight = 500;
+  int answerDelayMs = 0;  // the answer comes this long after the queries
 };
 
 // The program on a pseudo-terminal of 80x25; the test plays the terminal.
@@ -142,6 +144,7 @@ size_t countOf(const std::string& text, std::string_view part) {
 void runToTheEnd(PtyRun& run, const Terminal& terminal) {
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
   run.type("241\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(terminal.answerDelayMs));
   if (!terminal.answer.empty()) run.type(terminal.answer);
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return countOf(out, kPrompt) >= 2; }))
       << "never back at the prompt";
@@ -228,6 +231,8 @@ TEST(PixelsOnAPty, RendererChosenFromTheAnswers) {
       {"DA1 with 4", {"\x1b[?63;1;2;4;6;9;15;22c"}, "sixel"},
       {"DA1 without 4", {"\x1b[?62;1;2;6;9;15;22c"}, "cells"},
       {"no answer", {""}, "cells"},
+      // Past the deadline: the cells, and the late answer is no keys either.
+      {"late answer", {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?63;4c", 800, 500, 400}, "cells"},
       {"cell size asked", {"\x1b[6;20;10t\x1b[?63;4c", 0, 0}, "sixel"},
   };
   for (const Case& c : cases) {
