@@ -40,13 +40,32 @@ for term in xterm-256color tmux-256color screen linux; do
   [ "$(cat "$WORK/$name.keys")" = "$expected_keys" ] || fail "$term keys: $(tr '\n' ' ' < "$WORK/$name.keys")"
 done
 
-# Direct colour: the exact values, whatever the terminal's description
-# says, when COLORTERM asks for them.
+# The colour written for each palette entry (as a foreground on blue):
+# with 256 colours the nearest cube or grey entry, with direct colour
+# (COLORTERM, whatever the description says) the exact value; black there
+# stays colour 0 as direct-colour descriptions write it.
+cube=(16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231)
+rgb=(0 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+run_demo palette256 90 28 TERM=xterm-256color
 run_demo direct 90 28 COLORTERM=truecolor
-colours_of direct | grep -F 'F12B4' | grep -qF $'\e[38;2;255;85;85m\e[48;2;170;0;0mF12B4' ||
-  fail "direct colour: light red on red"
-tm send-keys -t direct q
-expect_exit direct 0
+# Each palette entry has a row; a colour is written once where it starts.
+for fg in $(seq 0 15); do
+  colours_of palette256 | grep -F "F${fg}B1" | grep -qF $'\e[38;5;'"${cube[fg]}m" ||
+    fail "256 colours: palette $fg is not ${cube[fg]}"
+  if [ "$fg" -eq 0 ]; then
+    written=$'\e[30m'
+  else
+    written=$'\e[38;2;'"$((16#${rgb[fg]:0:2}));$((16#${rgb[fg]:2:2}));$((16#${rgb[fg]:4:2}))m"
+  fi
+  colours_of direct | grep -F "F${fg}B1" | grep -qF "$written" ||
+    fail "direct colour: palette $fg is not ${rgb[fg]}"
+done
+colours_of palette256 | grep -qF $'\e[48;5;19mF3B1' || fail "256 colours: blue ground is not 19"
+colours_of direct | grep -qF $'\e[48;2;0;0;170mF3B1' || fail "direct colour: blue ground"
+for name in palette256 direct; do
+  tm send-keys -t "$name" q
+  expect_exit "$name" 0
+done
 
 # Eight colours: bright foregrounds come from bold.
 run_demo eight 90 28 TERM=screen
