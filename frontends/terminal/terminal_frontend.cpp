@@ -42,6 +42,14 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 // While drawing goes on, at most one picture this often (about 30 a second).
 constexpr std::chrono::milliseconds kFrameInterval{33};
+// The image is written around curses, which must find the cursor (and the
+// attributes) where it left them.
+constexpr const char* kSaveCursor =
+    "\x1b"
+    "7";
+constexpr const char* kRestoreCursor =
+    "\x1b"
+    "8";
 // Our one kitty image; replacing it by this id keeps it in place.
 constexpr uint32_t kKittyImageId = 0x5A44;
 
@@ -381,20 +389,15 @@ void TerminalFrontend::Impl::flushImage(bool final) {
 
 void TerminalFrontend::Impl::sendImage() {
   const PictureGeometry& g = *geometry;
-  std::string out =
-      "\x1b"
-      "7\x1b[" +
-      std::to_string(layout.top + g.row() + 1) + ';' +
-      std::to_string(layout.left + g.column() + 1) + 'H';
+  std::string out = std::string(kSaveCursor) + "\x1b[" + std::to_string(layout.top + g.row() + 1) +
+                    ';' + std::to_string(layout.left + g.column() + 1) + 'H';
   if (renderer == PictureRenderer::kitty) {
     out += encodeKitty(latest, g, kKittyImageId);
   } else {
     // The cursor stays beside the image, so an image reaching the last row scrolls nothing.
     out += "\x1b[?8452h" + encodeSixel(latest, g) + "\x1b[?8452l";
   }
-  out +=
-      "\x1b"
-      "8";
+  out += kRestoreCursor;
   writeAll(out);
   sent = latest;
   imageShown = true;
