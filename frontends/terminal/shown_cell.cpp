@@ -63,6 +63,18 @@ char32_t maskGlyph(uint8_t mask, bool solid) {
   return brailleGlyph(mask);
 }
 
+char32_t quadrantGlyph(uint8_t mask) {
+  int index = 0;
+  for (int column = 0; column < kDotColumns; ++column) {
+    for (int half = 0; half < 2; ++half) {
+      if (dotSet(mask, column, half * 2) || dotSet(mask, column, half * 2 + 1)) {
+        index |= 1 << (half * 2 + column);
+      }
+    }
+  }
+  return kQuadrants[index];
+}
+
 char32_t halfBlockGlyph(uint8_t mask) {
   struct Candidate {
     uint8_t mask;
@@ -122,8 +134,18 @@ ShownCell pictureCell(const VideoMemory& screen, int row, int column, GlyphSet g
       solid = solid && hits >= kSolidDot;
     }
   }
-  const char32_t glyph =
-      glyphs == GlyphSet::halfBlocks ? halfBlockGlyph(mask) : maskGlyph(mask, solid);
+  char32_t glyph = U' ';
+  switch (glyphs) {
+    case GlyphSet::unicode:
+      glyph = maskGlyph(mask, solid);
+      break;
+    case GlyphSet::quadrants:
+      glyph = quadrantGlyph(mask);
+      break;
+    case GlyphSet::halfBlocks:
+      glyph = halfBlockGlyph(mask);
+      break;
+  }
   return {glyph, static_cast<uint8_t>(foreground), bg, false};
 }
 

@@ -19,9 +19,10 @@ struct ShownCell {
   bool operator==(const ShownCell&) const = default;
 };
 
-// Which glyphs a picture cell may use. The Linux console's fonts hold the
-// code page's half blocks but neither quadrants nor braille.
-enum class GlyphSet : uint8_t { unicode, halfBlocks };
+// Which glyphs a picture cell may use: blocks and braille (unicode), or
+// quadrant blocks alone, for fonts that lack braille. The Linux console's
+// fonts hold the code page's half blocks but neither quadrants nor braille.
+enum class GlyphSet : uint8_t { unicode, quadrants, halfBlocks };
 
 // The cell at row, column (1-based) as the screen shows it in its mode.
 ShownCell shownCell(const VideoMemory& screen, int row, int column,
@@ -33,13 +34,18 @@ ShownCell shownCell(const VideoMemory& screen, int row, int column,
 // so a one-pixel line crossing a filled area keeps its own colour. A part
 // of the glyph is set when any of its pixels has the foreground colour.
 // Solid shapes use block elements, thin ones braille (2x4 dots of 4x2
-// pixels), so lines stay thin. With half blocks only, the nearest of them.
+// pixels), so lines stay thin. With quadrants or half blocks only, the
+// nearest of them that shows every line.
 ShownCell pictureCell(const VideoMemory& screen, int row, int column,
                       GlyphSet glyphs = GlyphSet::unicode);
 
 // The glyph for a 2x4 mask of dots (bit = column * 4 + row, row 0 at the
 // top); `solid` asks for block elements where the mask allows them.
 char32_t maskGlyph(uint8_t mask, bool solid);
+
+// The quadrant block of a mask that is not empty: a quadrant is set when
+// any of its four dots is, so that no line vanishes.
+char32_t quadrantGlyph(uint8_t mask);
 
 // The half block (or full block) nearest to a mask that is not empty, so
 // that no line vanishes.

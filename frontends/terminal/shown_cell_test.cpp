@@ -87,6 +87,24 @@ TEST(ShownCell, HalfBlocksKeepEveryLine) {
   EXPECT_EQ(pictureCell(line, 1, 1, GlyphSet::halfBlocks), (ShownCell{U'\u258C', 4, 3, false}));
 }
 
+TEST(ShownCell, QuadrantsKeepEveryLine) {
+  struct Case {
+    uint8_t mask;
+    char32_t expected;
+  };
+  const Case cases[] = {
+      {0x00, U' '},      {0xFF, U'\u2588'}, {0x01, U'\u2598'}, {0x02, U'\u2598'},
+      {0x04, U'\u2596'}, {0x80, U'\u2597'}, {0x10, U'\u259D'}, {0x0F, U'\u258C'},
+      {0x22, U'\u2580'}, {0x44, U'\u2584'}, {0x81, U'\u259A'}, {0x18, U'\u259E'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quadrantGlyph(c.mask), c.expected) << int(c.mask);
+  // A one-pixel line in a cell: braille by default, a quadrant column with quadrants.
+  const VideoMemory line = pictureOf([](int x, int) { return x == 1 ? 4 : 3; });
+  EXPECT_EQ(pictureCell(line, 1, 1, GlyphSet::quadrants), (ShownCell{U'\u258C', 4, 3, false}));
+  const VideoMemory dot = pictureOf([](int x, int y) { return x == 7 && y == 7 ? 10 : 0; });
+  EXPECT_EQ(pictureCell(dot, 1, 1, GlyphSet::quadrants), (ShownCell{U'\u2597', 10, 0, false}));
+}
+
 TEST(ShownCell, MaskGlyphs) {
   struct Case {
     uint8_t mask;

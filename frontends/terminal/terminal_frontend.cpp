@@ -10,13 +10,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "frontends/terminal/late_replies.h"
+#include "frontends/terminal/pixels/kitty_encoder.h"
+#include "frontends/terminal/pixels/picture.h"
+#include "frontends/terminal/pixels/pixel_renderer.h"
+#include "frontends/terminal/pixels/sixel_encoder.h"
+#include "frontends/terminal/pixels/terminal_probe.h"
 #include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/shown_cell.h"
 #include "frontends/terminal/terminal_keys.h"
@@ -31,6 +40,18 @@ namespace zonedial::platform {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+// While drawing goes on, at most one picture this often (about 30 a second).
+constexpr std::chrono::milliseconds kFrameInterval{33};
+// The image is written around curses, which must find the cursor (and the
+// attributes) where it left them.
+constexpr const char* kSaveCursor =
+    "\x1b"
+    "7";
+constexpr const char* kRestoreCursor =
+    "\x1b"
+    "8";
+// Our one kitty image; replacing it by this id keeps it in place.
+constexpr uint32_t kKittyImageId = 0x5A44;
 
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -65,9 +86,20 @@ ColourDepth chooseDepth(bool monochrome) {
   if (monochrome || !has_colors()) return ColourDepth::monochrome;
   const int colours = tigetnum(const_cast<char*>("colors"));
   const int pairs = tigetnum(const_cast<char*>("pairs"));
-  if (colours >= 16 && pairs >= kPairCount16) return ColourDepth::sixteen;
-  if (colours >= 8 && pairs >= kPairCount8) return ColourDepth::eight;
-  return ColourDepth::monochrome;
+  return colourDepthFor(false, colours, pairs, tigetflag(const_cast<char*>("RGB")) > 0);
+}
+
+// Direct colour needs a description that writes it; COLORTERM asks for it
+// on a terminal whose own description only knows 256 colours.
+SCREEN* openScreen(bool dumb) {
+  if (dumb) return newterm("vt100", stdout, stdin);
+  if (directColourRequested(std::getenv("COLORTERM"))) {
+    const std::string direct = directTerminalName(std::getenv("TERM"));
+    if (!direct.empty()) {
+      if (SCREEN* screen = newterm(direct.c_str(), stdout, stdin)) return screen;
+    }
+  }
+  return newterm(nullptr, stdout, stdin);
 }
 
 void initialisePairs(ColourDepth depth) {
@@ -80,9 +112,9 @@ void initialisePairs(ColourDepth depth) {
   }
   for (int pair = 1; pair < pairCount(depth); ++pair) {
     const PairColours colours = pairColours(pair, depth);
-    init_pair(static_cast<short>(pair),
-              static_cast<short>(terminalColour(colours.foreground, depth)),
-              static_cast<short>(terminalColour(colours.background, depth)));
+    // Extended pairs carry direct colours; the terminal's palette is never set.
+    init_extended_pair(pair, terminalColour(colours.foreground, depth),
+                       terminalColour(colours.background, depth));
   }
 }
 
@@ -96,6 +128,21 @@ std::string resetSequence() {
     if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) reset += cap;
   }
   return reset;
+}
+
+void writeAll(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}
+
+// Keys typed while the terminal was asked, given to curses in order.
+void giveBack(const std::string& typed) {
+  for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
 }
 
 attr_t attributesOf(const TerminalStyle& style) {
@@ -132,9 +179,20 @@ struct TerminalFrontend::Impl {
   int cursorColumn = 1;
   int cursorState = -1;  // what curs_set was last given
   KeyQueue typedAhead;   // keys read while the screen could not be shown
+  PictureRenderer renderer = PictureRenderer::braille;
+  CellSize probedCell;  // from the start-up replies, when the kernel does not know it
+  std::optional<PictureGeometry> geometry;  // of the pixel picture, when it can be drawn
+  bool pixelMode = false;                   // mode 8 shown as an image now
+  PictureIndexes latest{};                  // the picture to show
+  PictureIndexes sent{};                    // the picture the terminal holds
+  bool imageShown = false;                  // the terminal holds an image of ours
+  bool imagePending = false;                // latest is not yet on the screen
+  Clock::time_point lastImage{};
   int terminate = 0;
   bool childMode = false;
   bool released = false;
+  std::string pendingTyped;     // typed during the start-up queries
+  LateReplyFilter lateReplies;  // while the terminal still owes its DA1 reply
 
   void open();
   void close();
@@ -151,17 +209,48 @@ struct TerminalFrontend::Impl {
   void redrawAll();
   void readKeys(KeyQueue& keys);
   void setCursor(int state);
+  void probe();
+  void sendImage();
+  void flushImage(bool final);
+  void removeImage();
 };
+
+// Asks the terminal what it can show before curses takes it; keys typed
+// meanwhile go back to curses after newterm.
+void TerminalFrontend::Impl::probe() {
+  const PixelsSetting setting = pixelsSetting(std::getenv("ZONEDIAL_PIXELS"));
+  ProbeQuestions questions;
+  questions.graphics = asksForGraphics(setting);
+  questions.cellSize = !kernelCellSize(STDOUT_FILENO).known();
+  TerminalReplies replies;
+  if (questions.graphics || (drawsPixels(chooseRenderer(setting, {})) && questions.cellSize)) {
+    ProbeResult result = probeTerminal(STDIN_FILENO, STDOUT_FILENO, questions);
+    replies = result.replies;
+    pendingTyped = std::move(result.typed);
+    lateReplies = LateReplyFilter(!replies.attributes);
+  }
+  renderer = chooseRenderer(setting, replies);
+  probedCell = cellSizeOf(0, 0, 0, 0, replies);
+  if (!probedCell.known() && replies.areaWidth > 0) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+      probedCell = cellSizeOf(size.ws_row, size.ws_col, 0, 0, replies);
+    }
+  }
+}
 
 void TerminalFrontend::Impl::open() {
   utf8 = chooseUtf8Locale();
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
     throw std::runtime_error("standard input is not a terminal");
   const bool dumb = dumbTerminal();
+  if (!dumb) probe();
   // A dumb terminal cannot address the cursor; a plain vt100 is the least we need.
-  screen = newterm(dumb ? "vt100" : nullptr, stdout, stdin);
+  screen = openScreen(dumb);
   if (screen == nullptr) throw std::runtime_error("the terminal cannot be used");
   set_term(screen);
+  giveBack(pendingTyped);
+  pendingTyped.clear();
   raw();
   noecho();
   nonl();
@@ -170,18 +259,27 @@ void TerminalFrontend::Impl::open() {
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   depth = chooseDepth(dumb || environmentSet("NO_COLOR"));
-  glyphs = linuxConsole() ? GlyphSet::halfBlocks : GlyphSet::unicode;
+  glyphs = linuxConsole()                           ? GlyphSet::halfBlocks
+           : renderer == PictureRenderer::quadrants ? GlyphSet::quadrants
+                                                    : GlyphSet::unicode;
   initialisePairs(depth);
   addMissingKeySequences();
   setCursor(0);
-  signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, resetSequence());
+  // A crash must not leave the picture over the shell either.
+  const std::string reset =
+      (renderer == PictureRenderer::kitty ? deleteKittyImage(kKittyImageId) : std::string()) +
+      resetSequence();
+  signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, reset);
   measure();
 }
 
 void TerminalFrontend::Impl::close() {
   if (released || screen == nullptr) return;
   released = true;
-  if (!childMode) endwin();
+  if (!childMode) {
+    removeImage();
+    endwin();
+  }
   signals.reset();
   delscreen(screen);
   screen = nullptr;
@@ -195,9 +293,33 @@ void TerminalFrontend::Impl::measure() {
   }
   layout = layoutFor(LINES, COLS);
   drawnValid = false;
+  // A window's new size may come with a new font size.
+  CellSize cell = kernelCellSize(STDOUT_FILENO);
+  if (!cell.known()) cell = probedCell;
+  geometry = drawsPixels(renderer) ? geometryFor(cell.width, cell.height) : std::nullopt;
+  // The full redraw that follows clears the screen: the picture goes out again.
+  imagePending = true;
 }
 
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
+  const bool pixels = memory.mode == 8 && geometry.has_value();
+  if (pixelMode && !pixels) {
+    // The cells under the picture are redrawn, which covers a sixel image.
+    removeImage();
+    drawnValid = false;
+  }
+  if (pixels && !pixelMode) imagePending = true;
+  pixelMode = pixels;
+  if (pixelMode) {
+    // The picture covers cleared cells; the cursor is drawn into it.
+    const TerminalStyle blank = terminalStyle(ShownCell{U' ', 7, 0, false}, depth);
+    wanted.fill(blank);
+    latest = pictureOf(memory);
+    if (latest != sent) imagePending = true;
+    cursorVisible = false;
+    haveFrame = true;
+    return;
+  }
   for (int row = 1; row <= kRows; ++row) {
     std::array<ShownCell, kColumns> cells;
     for (int column = 1; column <= kColumns; ++column) {
@@ -249,13 +371,50 @@ void TerminalFrontend::Impl::draw() {
     putCell(i, wanted[i]);
     drawn[i] = wanted[i];
   }
+  const bool redrawn = !drawnValid;
   drawnValid = true;
   placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
+  if (redrawn) imagePending = true;
+}
+
+// The picture goes out at most once a frame while drawing goes on, and
+// always when the program is about to hold the screen (`final`).
+void TerminalFrontend::Impl::flushImage(bool final) {
+  if (!pixelMode || !imagePending || !layout.fits) return;
+  if (!final && Clock::now() - lastImage < kFrameInterval) return;
+  sendImage();
+}
+
+void TerminalFrontend::Impl::sendImage() {
+  const PictureGeometry& g = *geometry;
+  std::string out = std::string(kSaveCursor) + "\x1b[" + std::to_string(layout.top + g.row() + 1) +
+                    ';' + std::to_string(layout.left + g.column() + 1) + 'H';
+  if (renderer == PictureRenderer::kitty) {
+    out += encodeKitty(latest, g, kKittyImageId);
+  } else {
+    // The cursor stays beside the image, so an image reaching the last row scrolls nothing.
+    out += "\x1b[?8452h" + encodeSixel(latest, g) + "\x1b[?8452l";
+  }
+  out += kRestoreCursor;
+  writeAll(out);
+  sent = latest;
+  imageShown = true;
+  imagePending = false;
+  lastImage = Clock::now();
+}
+
+// Before the cells take the screen back, and on every way out. A sixel
+// image is only pixels on the screen: the cells redrawn over it remove it.
+void TerminalFrontend::Impl::removeImage() {
+  if (renderer == PictureRenderer::kitty && imageShown) writeAll(deleteKittyImage(kKittyImageId));
+  imageShown = false;
+  imagePending = true;
 }
 
 void TerminalFrontend::Impl::showTooSmall() {
+  removeImage();
   werase(stdscr);
   const auto lines = tooSmallMessage(LINES, COLS);
   const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -275,6 +434,7 @@ void TerminalFrontend::Impl::redrawAll() {
     showTooSmall();
   } else if (haveFrame) {
     draw();
+    flushImage(true);
   }
 }
 
@@ -294,6 +454,7 @@ void TerminalFrontend::Impl::holdWhileTooSmall() {
 }
 
 void TerminalFrontend::Impl::suspendSelf() {
+  removeImage();
   def_prog_mode();
   endwin();
   signals->stopNow();
@@ -325,10 +486,14 @@ void TerminalFrontend::Impl::handleSignals() {
 }
 
 void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
+  std::vector<InputEvent> read;
   wint_t code = 0;
   int status = 0;
   while ((status = wget_wch(stdscr, &code)) != ERR) {
-    const KeyEvent event = translateKey(status == KEY_CODE_YES, code, utf8);
+    read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
+  }
+  for (const InputEvent& input : lateReplies.filter(read)) {
+    const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
     switch (event.kind) {
       case KeyEvent::Kind::key:
         keys.push_back(event.key);
@@ -358,7 +523,7 @@ bool TerminalFrontend::available() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-void TerminalFrontend::present(const VideoMemory& screen, ScreenCue) {
+void TerminalFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   Impl& d = *impl_;
   if (d.released || d.childMode) return;
   d.take(screen);
@@ -368,6 +533,7 @@ void TerminalFrontend::present(const VideoMemory& screen, ScreenCue) {
     return;
   }
   d.draw();
+  d.flushImage(cue.event != ScreenEvent::refresh);
 }
 
 WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
@@ -376,6 +542,8 @@ WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   WaitResult result;
   if (d.released) return result;
   const size_t before = keys.size();
+  // Whatever the program waits for, the screen shows the latest picture.
+  if (!d.childMode) d.flushImage(true);
   for (;;) {
     keys.insert(keys.end(), d.typedAhead.begin(), d.typedAhead.end());
     d.typedAhead.clear();
@@ -417,6 +585,7 @@ ToneDevice& TerminalFrontend::toneDevice() {
 void TerminalFrontend::suspendForChild() {
   Impl& d = *impl_;
   if (d.released || d.childMode) return;
+  d.removeImage();
   def_prog_mode();
   endwin();
   d.childMode = true;

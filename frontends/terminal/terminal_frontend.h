@@ -9,7 +9,18 @@
 // order and files are closed first.
 //
 // Keys: see terminal_keys.h (Ctrl-\ is Ctrl-Break; Ctrl-Z suspends).
-// Colours: the terminal's own 16 colours; with 8, bright ones are bold.
+// Colours: with 256, the nearest cube or grey entries of the 16 palette
+// colours; with direct colour (COLORTERM or the RGB flag), the exact values;
+// with 16 or 8 the terminal's own (with 8, bright ones are bold). The
+// terminal's palette is never changed.
+//
+// Mode 8: before curses starts, the terminal is asked (within 100 ms) for
+// kitty graphics and sixel, unless ZONEDIAL_PIXELS says how to draw
+// (pixels/pixel_renderer.h). With a pixel protocol the picture is one image
+// over cleared cells, sent at most once a frame while it changes, always
+// before a wait, never while unchanged; a kitty image is deleted on leaving
+// mode 8, on every end and in the crash handler. Keys typed while the
+// terminal is asked are kept in order; its replies are never keys.
 // NO_COLOR (set and not empty) or TERM=dumb give a monochrome screen (bold
 // for bright, reverse for a coloured ground, blink). The locale is the
 // user's, else C.UTF-8; failing both, glyphs become ASCII stand-ins (see

@@ -69,3 +69,84 @@ TEST(TerminalStyle, ColourNumbers) {
 
 }  // namespace
 }  // namespace zonedial::platform
+
+namespace zonedial::platform {
+namespace {
+
+// What each of the 16 palette colours becomes with 256 colours and with
+// direct colour: the nearest cube or grey entry (never 0-15, which are the
+// user's), and the exact value.
+TEST(TerminalStyle, PaletteIn256AndDirectColour) {
+  struct Case {
+    int palette;
+    int cube256;
+    int direct;
+  };
+  const Case cases[] = {
+      {0, 16, 0x000000},   {1, 19, 0x0000AA},   {2, 34, 0x00AA00},   {3, 37, 0x00AAAA},
+      {4, 124, 0xAA0000},  {5, 127, 0xAA00AA},  {6, 130, 0xAA5500},  {7, 248, 0xAAAAAA},
+      {8, 240, 0x555555},  {9, 63, 0x5555FF},   {10, 83, 0x55FF55},  {11, 87, 0x55FFFF},
+      {12, 203, 0xFF5555}, {13, 207, 0xFF55FF}, {14, 227, 0xFFFF55}, {15, 231, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(terminalColour(c.palette, ColourDepth::cube256), c.cube256) << c.palette;
+    EXPECT_EQ(terminalColour(c.palette, ColourDepth::direct), c.direct) << c.palette;
+  }
+}
+
+TEST(TerminalStyle, Nearest256PrefersTheCloserOfCubeAndGrey) {
+  struct Case {
+    uint32_t rgb;
+    int expected;
+  };
+  const Case cases[] = {
+      {0x080808, 232}, {0xEEEEEE, 255}, {0x5F5F5F, 59}, {0x606060, 59},
+      {0x646464, 241}, {0xFF0000, 196}, {0x010203, 16}, {0xFFFFFE, 231},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nearest256(c.rgb), c.expected) << std::hex << c.rgb;
+}
+
+TEST(TerminalStyle, DepthFromTheDescription) {
+  struct Case {
+    bool monochrome;
+    int colours, pairs;
+    bool rgb;
+    ColourDepth expected;
+  };
+  const Case cases[] = {
+      {false, 8, 64, false, ColourDepth::eight},
+      {false, 16, 256, false, ColourDepth::eight},  // too few pairs for all combinations
+      {false, 16, 65536, false, ColourDepth::sixteen},
+      {false, 256, 65536, false, ColourDepth::cube256},
+      {false, 256, 65536, true, ColourDepth::cube256},
+      {false, 0x1000000, 65536, true, ColourDepth::direct},
+      {false, 0x1000000, 65536, false, ColourDepth::cube256},
+      {true, 256, 65536, false, ColourDepth::monochrome},
+      {false, -1, -1, false, ColourDepth::monochrome},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colourDepthFor(c.monochrome, c.colours, c.pairs, c.rgb), c.expected)
+        << c.colours << "/" << c.pairs;
+  }
+}
+
+TEST(TerminalStyle, DirectColourNames) {
+  EXPECT_TRUE(directColourRequested("truecolor"));
+  EXPECT_TRUE(directColourRequested("24bit"));
+  EXPECT_FALSE(directColourRequested("yes"));
+  EXPECT_FALSE(directColourRequested(nullptr));
+  struct Case {
+    const char* term;
+    std::string expected;
+  };
+  const Case cases[] = {{"xterm-256color", "xterm-direct"},
+                        {"tmux-256color", "tmux-direct"},
+                        {"xterm", "xterm-direct"},
+                        {"xterm-direct", ""},
+                        {"", ""},
+                        {nullptr, ""}};
+  for (const Case& c : cases) EXPECT_EQ(directTerminalName(c.term), c.expected);
+}
+
+}  // namespace
+}  // namespace zonedial::platform

@@ -19,7 +19,8 @@ pid_of() { cut -d' ' -f1 "$WORK/$1.pid"; }
 run_demo text 100 30
 screen_of text | sed -n 3p | grep -q '^          Terminal demo' || fail "screen not centred"
 screen_of text | grep -qF '▌▄█▀░▒▓╔═╗' || fail "CP437 glyphs"
-colours_of text | grep -F 'F12B4' | grep -qF $'\e[91m\e[41mF12B4' || fail "light red on red"
+# tmux-256color: the nearest cube entries, never the terminal's own 16.
+colours_of text | grep -F 'F12B4' | grep -qF $'\e[38;5;203m\e[48;5;124mF12B4' || fail "light red on red"
 colours_of text | grep -qF $'\e[5m' || fail "no blinking text"
 tm send-keys -t text 4 2
 wait_for text "Keys: 42"
@@ -37,6 +38,33 @@ for term in xterm-256color tmux-256color screen linux; do
   tm send-keys -t "$name" Home End Left Right IC DC PPage NPage F1 F5 F10 F11 F12 BSpace Enter Escape C-c 5 'C-\'
   expect_exit "$name" 0
   [ "$(cat "$WORK/$name.keys")" = "$expected_keys" ] || fail "$term keys: $(tr '\n' ' ' < "$WORK/$name.keys")"
+done
+
+# The colour written for each palette entry (as a foreground on blue):
+# with 256 colours the nearest cube or grey entry, with direct colour
+# (COLORTERM, whatever the description says) the exact value; black there
+# stays colour 0 as direct-colour descriptions write it.
+cube=(16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231)
+rgb=(0 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+run_demo palette256 90 28 TERM=xterm-256color
+run_demo direct 90 28 COLORTERM=truecolor
+# Each palette entry has a row; a colour is written once where it starts.
+for fg in $(seq 0 15); do
+  colours_of palette256 | grep -F "F${fg}B1" | grep -qF $'\e[38;5;'"${cube[fg]}m" ||
+    fail "256 colours: palette $fg is not ${cube[fg]}"
+  if [ "$fg" -eq 0 ]; then
+    written=$'\e[30m'
+  else
+    written=$'\e[38;2;'"$((16#${rgb[fg]:0:2}));$((16#${rgb[fg]:2:2}));$((16#${rgb[fg]:4:2}))m"
+  fi
+  colours_of direct | grep -F "F${fg}B1" | grep -qF "$written" ||
+    fail "direct colour: palette $fg is not ${rgb[fg]}"
+done
+colours_of palette256 | grep -qF $'\e[48;5;19mF3B1' || fail "256 colours: blue ground is not 19"
+colours_of direct | grep -qF $'\e[48;2;0;0;170mF3B1' || fail "direct colour: blue ground"
+for name in palette256 direct; do
+  tm send-keys -t "$name" q
+  expect_exit "$name" 0
 done
 
 # Eight colours: bright foregrounds come from bold.
@@ -62,10 +90,10 @@ wait_for picture "241  is in Santa Ana"
 [ "$(tm display-message -p -t picture '#{cursor_flag}')" = 0 ] || fail "picture: cursor shown"
 screen_of picture | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "top frame"
 screen_of picture | sed -n 5p | grep -q '⡧⠤⠤⠤⠤' || fail "band frame"
-colours_of picture | grep -qF $'\e[46m' || fail "cyan panel"
-colours_of picture | grep -qF $'\e[31m' || fail "red LOCAL strokes"
-colours_of picture | grep -qF $'\e[35m' || fail "magenta fan line"
-colours_of picture | grep -qF $'\e[92m' || fail "light green fan line"
+colours_of picture | grep -qF $'\e[48;5;37m' || fail "cyan panel"
+colours_of picture | grep -qF $'\e[38;5;124m' || fail "red LOCAL strokes"
+colours_of picture | grep -qF $'\e[38;5;127m' || fail "magenta fan line"
+colours_of picture | grep -qF $'\e[38;5;83m' || fail "light green fan line"
 tm send-keys -t picture t
 wait_for picture "Keys:"
 tm send-keys -t picture q

@@ -36,20 +36,34 @@ wait_for graphics "Version 2.0"
 screen_of graphics | grep -qE '⠉|⠤|⣀|⡇|⢸' || fail "graphics title: no picture glyphs"
 wait_for graphics "$PROMPT" 20
 expect_nothing_stray graphics
-colours_of graphics | grep -F "$PROMPT" | grep -qE $'\e\\[97m(\e\\[40m)?What are the first' || fail "prompt not white on black"
+colours_of graphics | grep -F "$PROMPT" | grep -qE $'\e\\[38;5;231m(\e\\[48;5;16m)?What are the first' || fail "prompt not white on black"
 tm send-keys -t graphics 2 4 1
 wait_for graphics "? 241"
 tm send-keys -t graphics Enter
 wait_for graphics "241  is in Santa Ana"
 screen_of graphics | sed -n 3p | grep -q '^          ⡏⠉⠉⠉' || fail "LOCAL screen: top frame"
-colours_of graphics | grep -qF $'\e[46m' || fail "LOCAL screen: cyan panel"
-colours_of graphics | grep -qF $'\e[31m' || fail "LOCAL screen: red strokes"
-colours_of graphics | grep -qF $'\e[35m' || fail "LOCAL screen: magenta fan lines"
+colours_of graphics | grep -qF $'\e[48;5;37m' || fail "LOCAL screen: cyan panel"
+colours_of graphics | grep -qF $'\e[38;5;124m' || fail "LOCAL screen: red strokes"
+colours_of graphics | grep -qF $'\e[38;5;127m' || fail "LOCAL screen: magenta fan lines"
 expect_nothing_stray graphics
 wait_for graphics "$PROMPT" 20
 tm send-keys -t graphics 0 Enter
 expect_exit graphics 0
 [ -s "$WORK/graphics.err" ] && fail "graphics: standard error: $(cat "$WORK/graphics.err")"
+
+# tmux answers the start-up queries itself and passes no image on: the
+# cells stay. Asked for, the quadrant blocks draw the picture without braille.
+grep -qF $'\e[?' "$WORK/graphics.err" && fail "graphics: a terminal reply reached standard error"
+run_zonedial blocks E ZONEDIAL_COUNT_US=400 ZONEDIAL_PIXELS=blocks
+wait_for blocks "$PROMPT" 20
+tm send-keys -t blocks 2 4 1 Enter
+wait_for blocks "241  is in Santa Ana"
+screen_of blocks | grep -qE '[⠀-⣿]' && fail "blocks: braille in the picture"
+screen_of blocks | sed -n 3p | grep -q '^          ▛▀▀▀' || fail "blocks: top frame: $(screen_of blocks | sed -n 3p)"
+colours_of blocks | grep -qF $'\e[48;5;37m' || fail "blocks: cyan panel"
+wait_for blocks "$PROMPT" 20
+tm send-keys -t blocks 0 Enter
+expect_exit blocks 0
 
 # Text display: the block-letter LOCAL screen.
 run_zonedial text C ZONEDIAL_COUNT_US=100
