@@ -3,6 +3,7 @@
 // it, and the built-in wide, page-by-page directory listing for "dir/w/p".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 #include "platform/frontend.h"
 
 namespace zonedial {
+
+// The longest command the old interpreter took.
+inline constexpr std::size_t kMaxShellCommandLength = 124;
 
 struct ShellSession {
   platform::Frontend& frontend;

@@ -1,0 +1,48 @@
+#include "console/shell_listing.h"
+
+#include <vector>
+
+#include "platform/child/wide_listing.h"
+
+namespace zonedial {
+
+namespace {
+
+void writeLine(ShellSession& s, std::string_view line) {
+  s.text.write(line);
+  s.text.lineEnd();
+}
+
+}  // namespace
+
+void waitForAnyKey(ShellSession& s) {
+  s.frontend.present(s.screen, {platform::ScreenEvent::key});
+  while (s.keys.empty()) {
+    auto result = s.frontend.wait(s.keys, std::nullopt);
+    if (result.terminatingSignal != 0 || (s.keys.empty() && result.inputEnded)) return;
+  }
+  s.keys.pop_front();
+}
+
+void runWideListing(ShellSession& s) {
+  auto listing = s.files.listDirectory();
+  std::vector<platform::ListingEntry> entries;
+  entries.reserve(listing.entries.size());
+  for (const auto& entry : listing.entries) {
+    entries.push_back({entry.name, entry.directory, entry.size});
+  }
+  const auto lines =
+      platform::wideListingLines(listing.directory, std::move(entries), listing.bytesFree);
+  for (const auto& step : platform::pageListing(lines, listing.directory)) {
+    if (step.kind == platform::ListingStep::Kind::line) {
+      writeLine(s, step.text);
+      continue;
+    }
+    s.text.write(step.text);
+    waitForAnyKey(s);
+    s.text.lineEnd();
+  }
+  s.frontend.present(s.screen, {platform::ScreenEvent::child});
+}
+
+}  // namespace zonedial

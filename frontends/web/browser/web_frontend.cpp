@@ -1,0 +1,148 @@
+#include "frontends/web/browser/web_frontend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "frontends/common/frame_render.h"
+#include "frontends/web/dom_keys.h"
+
+namespace zonedial::platform {
+namespace {
+
+// The cursor and blinking text toggle as often as in the window.
+constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(270);
+
+WebFrontend* activeFrontend = nullptr;
+
+// Where the page writes a keydown's key and code, NUL-terminated one after the other.
+std::array<char, 128> keyText{};
+
+// 0x00RRGGBB words to the canvas's RGBA bytes, put in one call.
+EM_JS(void, zdShowFrame, (const uint32_t* frame, int width, int height), {
+  Module.zdPage.showFrame(HEAPU32.subarray(frame >> 2, (frame >> 2) + width * height), width,
+                          height);
+});
+
+// Resolves on the next key, or after `ms` milliseconds when `ms` >= 0.
+EM_ASYNC_JS(void, zdWaitForEvent, (int ms), {
+  Module.zdPage.waiting = true;
+  await new Promise(function(resolve) {
+    var timer = 0;
+    var done = function() {
+      clearTimeout(timer);
+      Module.zdPage.wake = null;
+      resolve();
+    };
+    Module.zdPage.wake = done;
+    if (ms >= 0) timer = setTimeout(done, ms);
+  });
+  Module.zdPage.waiting = false;
+});
+
+bool sameScreen(const VideoMemory& a, const VideoMemory& b) {
+  return a.mode == b.mode && a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+         a.cursorVisible == b.cursorVisible && a.cells == b.cells && a.pixels == b.pixels;
+}
+
+int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
+  if (then <= now) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now);
+  return static_cast<int>(left.count());
+}
+
+}  // namespace
+
+struct WebFrontend::Impl {
+  explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
+
+  void draw() {
+    renderScreen(shown, phase, frame);
+    zdShowFrame(frame.data(), kFrameWidth, kFrameHeight);
+  }
+
+  void toggleBlink(Clock::time_point now) {
+    phase.on = !phase.on;
+    nextToggle = std::max(nextToggle + kBlinkHalfPeriod, now);
+    if (haveScreen && screenBlinks(shown)) draw();
+  }
+
+  ToneDevice& tones;
+  std::vector<uint32_t> frame;
+  VideoMemory shown;
+  bool haveScreen = false;
+  BlinkPhase phase;
+  Clock::time_point nextToggle = Clock::now() + kBlinkHalfPeriod;
+  KeyQueue typed;  // keys from the page, not yet taken by a wait
+};
+
+WebFrontend::WebFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
+  activeFrontend = this;
+}
+
+WebFrontend::~WebFrontend() {
+  if (activeFrontend == this) activeFrontend = nullptr;
+}
+
+void WebFrontend::present(const VideoMemory& screen, ScreenCue) {
+  Impl& d = *impl_;
+  if (d.haveScreen && sameScreen(d.shown, screen)) return;
+  d.shown = screen;
+  d.haveScreen = true;
+  d.draw();
+}
+
+WaitResult WebFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline, int) {
+  Impl& d = *impl_;
+  for (;;) {
+    if (!d.typed.empty()) {
+      keys.insert(keys.end(), d.typed.begin(), d.typed.end());
+      d.typed.clear();
+      return {};
+    }
+    Clock::time_point now = Clock::now();
+    if (deadline && now >= *deadline) return {};
+    if (now >= d.nextToggle) d.toggleBlink(now);
+    now = Clock::now();
+    int timeout = -1;
+    if (d.haveScreen && screenBlinks(d.shown)) timeout = millisecondsUntil(d.nextToggle, now);
+    if (deadline) {
+      const int left = millisecondsUntil(*deadline, now);
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    zdWaitForEvent(timeout);
+  }
+}
+
+ToneDevice& WebFrontend::toneDevice() {
+  return impl_->tones;
+}
+
+int WebFrontend::keyDown(const char* key, const char* code, int modifierBits) {
+  const DomKeyResult result = domKeyDown(
+      {key, code, (modifierBits & 1) != 0, (modifierBits & 2) != 0, (modifierBits & 4) != 0});
+  impl_->typed.insert(impl_->typed.end(), result.keys.begin(), result.keys.end());
+  return (result.handled ? 1 : 0) | (result.fullScreen ? 2 : 0);
+}
+
+}  // namespace zonedial::platform
+
+extern "C" {
+
+// The buffer the page writes a keydown's key and code into.
+EMSCRIPTEN_KEEPALIVE char* zdKeyText() {
+  return zonedial::platform::keyText.data();
+}
+
+// One keydown, its key and code already in zdKeyText(); modifier bits 1 Ctrl,
+// 2 Alt, 4 Shift. Returns WebFrontend::keyDown's bits, 0 when no program runs.
+EMSCRIPTEN_KEEPALIVE int zdKeyDown(int modifierBits) {
+  auto* frontend = zonedial::platform::activeFrontend;
+  if (frontend == nullptr) return 0;
+  const char* key = zonedial::platform::keyText.data();
+  const char* code = key + std::char_traits<char>::length(key) + 1;
+  return frontend->keyDown(key, code, modifierBits);
+}
+}

@@ -1,0 +1,119 @@
+// zonedial in a web page: the program and its setup program in one module.
+// The page has mounted the working directory on IndexedDB and read it back
+// before this starts. Reconfigure hands over to the setup dialogue here, in
+// the same page, and the program starts again with the new settings.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/prompt_loop.h"
+#include "app/session_options.h"
+#include "console/console.h"
+#include "frontends/web/browser/synced_files.h"
+#include "frontends/web/browser/web_frontend.h"
+#include "frontends/web/browser/web_tone_device.h"
+#include "program/program.h"
+#include "setup/settings_files.h"
+#include "setup/setup_dialogue.h"
+
+namespace {
+
+using zonedial::ProgramEnd;
+
+// Where the page mounts its lasting files; the programs' own place is beside.
+constexpr const char* kWorkingDirectory = "/home/web/zonedial";
+constexpr const char* kProgram = "/zonedial/zonedial";
+constexpr const char* kSetupProgram = "/zonedial/zonedial-setup";
+
+EM_JS(void, zdProgramEnded, (int status), { Module.zdPage.programEnded(status); });
+
+const char* environment(const char* name) {
+  return std::getenv(name);
+}
+
+zonedial::ConsoleSettings settings() {
+  return zonedial::consoleSettings(environment, kProgram);
+}
+
+// The console's runProgram starts only a setup program it finds executable
+// beside this one; in the page that is a marker for the dialogue below.
+void placeSetupMarker() {
+  std::filesystem::create_directories(std::filesystem::path(kSetupProgram).parent_path());
+  if (std::FILE* marker = std::fopen(kSetupProgram, "w")) std::fclose(marker);
+  ::chmod(kSetupProgram, 0755);
+}
+
+// A first visit starts with the defaults: colour text, home area Santa Ana.
+void writeDefaultSettings() {
+  const auto current = zonedial::setup::readSettings(".");
+  if (current.display && current.home) return;
+  zonedial::setup::writeSettings(".", {current.display.value_or("C"), current.home.value_or("SA")});
+  zonedial::platform::requestFileSync();
+}
+
+ProgramEnd runProgram() {
+  zonedial::platform::WebToneDevice tone;
+  zonedial::platform::WebFrontend frontend(tone);
+  zonedial::platform::SyncedFileSystem files;
+  zonedial::Console console(frontend, files, settings());
+  zonedial::Program program(console);
+  try {
+    zonedial::runZonedial(program);
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+  return {};
+}
+
+// The setup dialogue; true when it chose settings and they were written.
+bool runSetup() {
+  zonedial::platform::WebToneDevice tone;
+  zonedial::platform::WebFrontend frontend(tone);
+  zonedial::platform::SyncedFileSystem files;
+  zonedial::Console console(frontend, files, settings());
+  zonedial::setup::DialogueResult result;
+  try {
+    result = zonedial::setup::runSetupDialogue(console, zonedial::setup::readSettings("."));
+  } catch (const ProgramEnd&) {
+    return false;
+  }
+  if (!result.save) return false;
+  const int error = zonedial::setup::writeSettings(".", result.settings);
+  zonedial::platform::requestFileSync();
+  return error == 0;
+}
+
+int runPage() {
+  if (::chdir(kWorkingDirectory) != 0) {
+    std::perror("zonedial: working directory");
+    return 70;
+  }
+  placeSetupMarker();
+  writeDefaultSettings();
+  for (;;) {
+    const ProgramEnd end = runProgram();
+    if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
+    if (end.reason != ProgramEnd::Reason::handOver) return end.exitStatus;
+    if (!runSetup()) return 0;
+  }
+}
+
+}  // namespace
+
+int main() {
+  int status = 70;
+  try {
+    status = runPage();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "zonedial: %s\n", failure.what());
+  }
+  zonedial::platform::requestFileSync();
+  zdProgramEnded(status);
+  return status;
+}

@@ -1,0 +1,191 @@
+// The page side of the web front-end, run inside the module before main:
+// the canvas, the keyboard, the audio, and the working directory on
+// IndexedDB. The C++ side reaches these through Module.zdPage.
+(function() {
+  var dir = '/home/web/zonedial';
+  var params = new URLSearchParams(location.search);
+  var page = {
+    dir: dir,
+    waiting: false,  // the program waits for a key or a timer
+    wake: null,      // ends the current wait
+    frames: 0,       // frames put on the canvas
+    syncs: 0,        // finished copies to IndexedDB
+    syncing: false,
+    syncAgain: false,
+    ended: null,     // the exit status once the program ended
+    audio: null,
+    tones: new Set(),
+    image: null,
+  };
+  Module.zdPage = page;
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', {alpha: false});
+
+  // Whole-number scaling to the room the page leaves, at least 1.
+  function fit() {
+    var below = document.getElementById('below');
+    var room = window.innerHeight - (below ? below.offsetHeight : 0) - 16;
+    var scale = Math.max(1, Math.floor(Math.min(window.innerWidth / 640, room / 400)));
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 400 * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  page.showFrame = function(words, width, height) {
+    if (!page.image) page.image = context.createImageData(width, height);
+    var out = new Uint32Array(page.image.data.buffer);
+    for (var i = 0; i < out.length; i++) {
+      var v = words[i];
+      out[i] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
+    }
+    context.putImageData(page.image, 0, 0);
+    page.frames++;
+  };
+
+  // Browsers let a page make sound only after a key or a click.
+  function startAudio() {
+    if (page.audio) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    page.audio = new Context();
+    if (page.audio.state === 'suspended') page.audio.resume();
+    var notice = document.getElementById('sound-notice');
+    if (notice) notice.hidden = true;
+  }
+
+  page.scheduleTone = function(frequency, delay, seconds) {
+    var audio = page.audio;
+    if (!audio || frequency <= 0) return;
+    var at = audio.currentTime + delay;
+    var oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    var gain = audio.createGain();
+    gain.gain.value = 0.08;
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    oscillator.onended = function() { page.tones.delete(oscillator); };
+    page.tones.add(oscillator);
+    oscillator.start(at);
+    oscillator.stop(at + seconds);
+  };
+
+  page.stopTones = function() {
+    page.tones.forEach(function(oscillator) {
+      try { oscillator.stop(); } catch (e) {}
+    });
+    page.tones.clear();
+  };
+
+  // One copy at a time; requests during a copy make one more afterwards.
+  page.requestSync = function() {
+    if (page.syncing) {
+      page.syncAgain = true;
+      return;
+    }
+    page.syncing = true;
+    FS.syncfs(false, function(error) {
+      if (error) console.error('zonedial: saving the files failed', error);
+      page.syncing = false;
+      page.syncs++;
+      if (page.syncAgain) {
+        page.syncAgain = false;
+        page.requestSync();
+      }
+    });
+  };
+
+  page.programEnded = function(status) {
+    page.ended = status;
+    var notice = document.getElementById('ended');
+    if (notice) notice.hidden = false;
+  };
+
+  function isControl(target) {
+    return target && (target.tagName === 'INPUT' || target.tagName === 'BUTTON' ||
+                      target.tagName === 'SELECT');
+  }
+
+  function writeKeyText(key, code) {
+    var at = Module._zdKeyText();
+    var used = stringToUTF8(key, at, 64);
+    stringToUTF8(code, at + used + 1, 63);
+  }
+
+  document.addEventListener('keydown', function(event) {
+    if (isControl(event.target)) return;
+    startAudio();
+    writeKeyText(event.key, event.code);
+    var bits = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
+    var result = Module._zdKeyDown(bits);
+    if (result & 1) event.preventDefault();
+    if ((result & 2) && canvas.requestFullscreen) {
+      if (document.fullscreenElement) document.exitFullscreen(); else canvas.requestFullscreen();
+    }
+    if (page.wake) page.wake();
+  });
+  document.addEventListener('mousedown', startAudio);
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    // A few settings of the native program come from the address: ?count_us=N.
+    var count = params.get('count_us');
+    if (count !== null) ENV.ZONEDIAL_COUNT_US = count;
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+    addRunDependency('zonedial-files');
+    FS.syncfs(true, function(error) {
+      if (error) console.error('zonedial: reading the saved files failed', error);
+      removeRunDependency('zonedial-files');
+    });
+  });
+})();
+
+// The message files below the canvas: download one the notepad wrote, or
+// upload one into the working directory, bytes as they are.
+(function(page) {
+  function path(name) { return page.dir + '/' + name; }
+
+  page.download = function(name) {
+    var bytes;
+    try {
+      bytes = FS.readFile(path(name));
+    } catch (e) {
+      return 'There is no file called ' + name + '.';
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    link.download = name;
+    link.click();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+    return '';
+  };
+
+  page.upload = function(name, bytes) {
+    if (!/^[^\/\\:*?"<>|+,;=\[\]]+$/.test(name)) return 'That name cannot be a message file.';
+    FS.writeFile(path(name), new Uint8Array(bytes));
+    page.requestSync();
+    return name + ' is in the working directory.';
+  };
+
+  function wire() {
+    var nameBox = document.getElementById('file-name');
+    var status = document.getElementById('file-status');
+    var picker = document.getElementById('file-upload');
+    if (!nameBox || !status || !picker) return;
+    document.getElementById('file-download').addEventListener('click', function() {
+      status.textContent = page.download(nameBox.value.trim());
+    });
+    picker.addEventListener('change', function() {
+      var file = picker.files[0];
+      if (!file) return;
+      file.arrayBuffer().then(function(bytes) {
+        status.textContent = page.upload(file.name, bytes);
+        picker.value = '';
+      });
+    });
+  }
+  wire();
+})(Module.zdPage);
