@@ -46,13 +46,7 @@
 
   // Browsers let a page make sound only after a key or a click.
   function startAudio() {
-    if (page.audio) return;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    page.audio = new Context();
-    if (page.audio.state === 'suspended') page.audio.resume();
-    var notice = document.getElementById('sound-notice');
-    if (notice) notice.hidden = true;
+    if (page.startAudio) page.startAudio();
   }
 
   page.scheduleTone = function(frequency, delay, seconds) {
@@ -127,6 +121,26 @@
     if (page.wake) page.wake();
   });
   document.addEventListener('mousedown', startAudio);
+  // Where the browser allows sound from the start, it starts at once and the
+  // notice goes; otherwise the first key or click starts it.
+  (function() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    var audio = new Context();
+    var take = function() {
+      if (audio.state !== 'running' || page.audio) return;
+      page.audio = audio;
+      var notice = document.getElementById('sound-notice');
+      if (notice) notice.hidden = true;
+    };
+    audio.onstatechange = take;
+    take();
+    page.startAudio = function() {
+      if (page.audio) return;
+      audio.resume();
+      take();
+    };
+  })();
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function() {

@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The web page in a real browser (Debian's chromium, headless), against the
+native program: every checked screen of the canvas must equal, pixel for
+pixel, the window's frame of the same screen from the native program
+(zd_frame_oracle), and the page's oscillators must play the native tone
+device's notes. A message written in the page must still be there after a
+reload, and Reconfigure must come back in graphics mode.
+
+Usage: page_test.py BUILD_WEB_DIR ORACLE_PROGRAM SETUP_PROGRAM"""
+
+import base64
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, Server  # noqa: E402
+
+WIDTH, HEIGHT = 640, 400
+FAILURES = []
+
+# Keys of the first visit, each step with the oracle snapshots it must show
+# (the last one is where the page then waits).
+FIRST_VISIT = [
+    ("", [4]),                      # the text prompt after the titles
+    ("241\r", [5, 6]),              # the text LOCAL screen, then the prompt
+    ("555\r", [7, 8]),              # not local
+    ("99\r", [9]),                  # the options menu
+    ("H\r", [10]), (" ", [11]), ("\r", [12]),  # the two help pages, back
+    ("N\r", [13]), ("1\r", [14]), ("MSG.TXT\r", [15]),
+    ("hello from the page\r", [16]), ("END\r", [17]), ("4\r", [18]),
+]
+# After the reload: the message read back, then Reconfigure to graphics.
+SECOND_VISIT = [
+    ("", [4]),
+    ("99\r", [5]), ("N\r", [6]), ("2\r", [7]), ("MSG.TXT\r", [8]),
+    ("\r", [9]), ("4\r", [10]),
+    # The setup dialogue has no native oracle here; its answers go one by one.
+    ("R\r", None), ("E\r", None), ("I\r", None), ("Y\r", None),
+]
+
+CANVAS_HASH = """(async () => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const h = new Uint8Array(await crypto.subtle.digest('SHA-256', d));
+  return Array.from(h, b => b.toString(16).padStart(2, '0')).join('');
+})()"""
+
+CANVAS_PIXELS = """(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let s = ''; for (let i = 0; i < d.length; i += 8192)
+    s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+  return btoa(s);
+})()"""
+
+# Every oscillator the page starts, with its frequency and its times.
+RECORD_OSCILLATORS = """
+window.zdOscillators = [];
+const create = AudioContext.prototype.createOscillator;
+AudioContext.prototype.createOscillator = function() {
+  const o = create.call(this);
+  const entry = {};
+  window.zdOscillators.push(entry);
+  const start = o.start.bind(o), stop = o.stop.bind(o);
+  o.start = t => { entry.frequency = o.frequency.value; entry.type = o.type; entry.start = t;
+                   return start(t); };
+  o.stop = t => { if (entry.stop === undefined) entry.stop = t; return stop(t); };
+  return o;
+};
+"""
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def rgba(frame_words):
+    """0x00RRGGBB words (little-endian) as the canvas's RGBA bytes."""
+    out = bytearray(len(frame_words))
+    out[0::4] = frame_words[2::4]
+    out[1::4] = frame_words[1::4]
+    out[2::4] = frame_words[0::4]
+    out[3::4] = b"\xff" * (len(frame_words) // 4)
+    return bytes(out)
+
+
+class Oracle:
+    """The native program's snapshots for one visit's keys."""
+
+    def __init__(self, program, workdir, keys, scratch):
+        self.dir = tempfile.mkdtemp(dir=scratch)
+        subprocess.run([program, self.dir], input=keys.encode(), cwd=workdir, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def frames(self, n):
+        phases = {}
+        for phase in ("on", "off"):
+            with open(os.path.join(self.dir, "%d.%s" % (n, phase)), "rb") as f:
+                phases[phase] = rgba(f.read())
+        return phases
+
+    def text(self, n):
+        with open(os.path.join(self.dir, "%d.txt" % n), encoding="utf-8") as f:
+            return f.read()
+
+    def tones(self):
+        with open(os.path.join(self.dir, "tones.txt")) as f:
+            return [tuple(map(float, line.split())) for line in f if line.strip()]
+
+
+def differing_pixels(actual, expected):
+    return sum(1 for i in range(0, len(expected), 4) if actual[i:i + 4] != expected[i:i + 4])
+
+
+def wait_for_frame(browser, oracle, n, timeout=20.0):
+    """Waits until the canvas shows snapshot n in either blink phase."""
+    phases = oracle.frames(n)
+    wanted = {hashlib.sha256(f).hexdigest() for f in phases.values()}
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if browser.evaluate(CANVAS_HASH) in wanted:
+            return True
+        time.sleep(0.02)
+    actual = base64.b64decode(browser.evaluate(CANVAS_PIXELS))
+    first_line = oracle.text(n).splitlines()[0]
+    check(False, "snapshot %d (%s) never shown: %d pixels differ from it" %
+          (n, first_line, differing_pixels(actual, phases["on"])))
+    return False
+
+
+KEY_NAMES = {"\r": ("Enter", "Enter", 13), " ": (" ", "Space", 32)}
+
+
+def type_keys(browser, text):
+    for ch in text:
+        key, code, vk = KEY_NAMES.get(ch, (ch, "", ord(ch.upper())))
+        if not code:
+            code = "Digit" + ch if ch.isdigit() else ("Key" + ch.upper() if ch.isalpha() else "")
+        params = {"key": key, "code": code, "windowsVirtualKeyCode": vk}
+        down = dict(params, type="keyDown")
+        if ch != "\r":
+            down["text"] = ch
+        else:
+            down["text"] = "\r"
+        browser.call("Input.dispatchKeyEvent", **down)
+        browser.call("Input.dispatchKeyEvent", type="keyUp", **params)
+
+
+def run_visit(browser, oracle, steps, url):
+    for keys, snapshots in steps:
+        if snapshots is None:
+            time.sleep(0.3)
+            wait_until(browser, "Module.zdPage.waiting")
+        type_keys(browser, keys)
+        for n in snapshots or []:
+            if not wait_for_frame(browser, oracle, n):
+                return False
+    return True
+
+
+def wait_until(browser, expression, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if browser.evaluate(expression):
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def files_saved(browser):
+    return wait_until(browser, "Module.zdPage.syncs > 0 && !Module.zdPage.syncing && "
+                               "!Module.zdPage.syncAgain && Module.zdPage.waiting")
+
+
+def test_visits(server, oracles):
+    with Browser() as browser:
+        browser.call("Page.enable")
+        browser.call("Page.navigate", url=server.url)
+        first, second, graphics = oracles
+        check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
+              "the page never drew a frame")
+        check(browser.evaluate("!document.getElementById('sound-notice').hidden"),
+              "the sound notice is not shown before the first key")
+        if not run_visit(browser, first, FIRST_VISIT, server.url):
+            return
+        check(browser.evaluate("document.getElementById('sound-notice').hidden"),
+              "the sound notice is still shown after the first key")
+        check(files_saved(browser), "the message was not copied to IndexedDB")
+        message = browser.evaluate(
+            "Array.from(Module.FS.readFile('/home/web/zonedial/MSG.TXT')).join(',')")
+        check(message == ",".join(str(b) for b in b'"hello from the page"\r\n'),
+              "MSG.TXT in the page holds %r" % message)
+        browser.call("Page.reload")
+        time.sleep(0.2)
+        check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
+              "the reloaded page never drew a frame")
+        if not run_visit(browser, second, SECOND_VISIT, server.url):
+            return
+        # Reconfigure came back: the graphics title, the prompt, the graphics LOCAL screen.
+        n = 1
+        while os.path.exists(os.path.join(graphics.dir, "%d.txt" % n)):
+            if graphics.text(n).startswith("input"):
+                break
+            n += 1
+        title_frames = [k for k in range(1, n) if "mode=8" in graphics.text(k).splitlines()[0]]
+        check(bool(title_frames), "the oracle shows no graphics title")
+        for k in title_frames[-1:]:
+            wait_for_frame(browser, graphics, k)
+        if not wait_for_frame(browser, graphics, n):
+            return
+        type_keys(browser, "241\r")
+        wait_for_frame(browser, graphics, n + 1)
+        check(files_saved(browser), "the new settings were not copied to IndexedDB")
+        settings = browser.evaluate(
+            "[Module.FS.readFile('/home/web/zonedial/Graphics.zd2', {encoding: 'utf8'}),"
+            " Module.FS.readFile('/home/web/zonedial/config.zd2', {encoding: 'utf8'})]")
+        check(settings == ["E\r\n", "I\r\n"], "settings after Reconfigure: %r" % settings)
+
+
+def test_tune(server, oracle):
+    """The title tune, where the browser allows sound from the start."""
+    with Browser(["--autoplay-policy=no-user-gesture-required"]) as browser:
+        browser.call("Page.enable")
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
+        browser.call("Page.navigate", url=server.url)
+        if not wait_for_frame(browser, oracle, 4):
+            return
+        played = browser.evaluate("window.zdOscillators")
+        notes = [t for t in oracle.tones() if t[0] > 0]
+        check(len(played) == len(notes),
+              "%d oscillators for the tone device's %d notes" % (len(played), len(notes)))
+        # Where each note should start, counted from the first, silences included.
+        starts, at = [], 0.0
+        for frequency, sound, quiet in oracle.tones():
+            if frequency > 0:
+                starts.append(at)
+            at += sound + quiet
+        for i, (entry, (frequency, sound, _)) in enumerate(zip(played, notes)):
+            check(entry.get("type") == "square", "note %d is a %s wave" % (i, entry.get("type")))
+            check(abs(entry["frequency"] - frequency) < 1e-3 * frequency,
+                  "note %d at %s Hz, not %s" % (i, entry["frequency"], frequency))
+            check(abs((entry["stop"] - entry["start"]) - sound) < 1e-6,
+                  "note %d sounds %s s, not %s" % (i, entry["stop"] - entry["start"], sound))
+            offset = entry["start"] - played[0]["start"]
+            check(abs(offset - starts[i] + starts[0]) < 0.015,
+                  "note %d starts %.4f s after the first, not %.4f" %
+                  (i, offset, starts[i] - starts[0]))
+
+
+def main():
+    build_web, oracle_program, setup_program = map(os.path.abspath, sys.argv[1:4])
+    with tempfile.TemporaryDirectory(prefix="zd-web-test-") as scratch:
+        work = os.path.join(scratch, "work")
+        os.mkdir(work)
+        subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+        first = Oracle(oracle_program, work, "".join(k for k, _ in FIRST_VISIT), scratch)
+        second = Oracle(oracle_program, work,
+                        "".join(k for k, s in SECOND_VISIT if s is not None), scratch)
+        subprocess.run([setup_program, "--display", "E", "--home", "I"], cwd=work, check=True)
+        graphics = Oracle(oracle_program, work, "241\r", scratch)
+        with Server(build_web) as server:
+            test_visits(server, (first, second, graphics))
+            test_tune(server, first)
+    if FAILURES:
+        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
+        return 1
+    print("web page: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
