@@ -182,6 +182,7 @@ def files_saved(browser):
 def test_visits(server, oracles):
     with Browser() as browser:
         browser.call("Page.enable")
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
         browser.call("Page.navigate", url=server.url)
         first, second, graphics = oracles
         check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
@@ -192,6 +193,8 @@ def test_visits(server, oracles):
             return
         check(browser.evaluate("document.getElementById('sound-notice').hidden"),
               "the sound notice is still shown after the first key")
+        # The LOCAL screen's tune, heard since the first key started the audio.
+        check_tune(browser.evaluate("window.zdOscillators"), first)
         check(files_saved(browser), "the message was not copied to IndexedDB")
         message = browser.evaluate(
             "Array.from(Module.FS.readFile('/home/web/zonedial/MSG.TXT')).join(',')")
@@ -224,34 +227,27 @@ def test_visits(server, oracles):
         check(settings == ["E\r\n", "I\r\n"], "settings after Reconfigure: %r" % settings)
 
 
-def test_tune(server, oracle):
-    """The title tune, where the browser allows sound from the start."""
-    with Browser(["--autoplay-policy=no-user-gesture-required"]) as browser:
-        browser.call("Page.enable")
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
-        browser.call("Page.navigate", url=server.url)
-        if not wait_for_frame(browser, oracle, 4):
-            return
-        played = browser.evaluate("window.zdOscillators")
-        notes = [t for t in oracle.tones() if t[0] > 0]
-        check(len(played) == len(notes),
-              "%d oscillators for the tone device's %d notes" % (len(played), len(notes)))
-        # Where each note should start, counted from the first, silences included.
-        starts, at = [], 0.0
-        for frequency, sound, quiet in oracle.tones():
-            if frequency > 0:
-                starts.append(at)
-            at += sound + quiet
-        for i, (entry, (frequency, sound, _)) in enumerate(zip(played, notes)):
-            check(entry.get("type") == "square", "note %d is a %s wave" % (i, entry.get("type")))
-            check(abs(entry["frequency"] - frequency) < 1e-3 * frequency,
-                  "note %d at %s Hz, not %s" % (i, entry["frequency"], frequency))
-            check(abs((entry["stop"] - entry["start"]) - sound) < 1e-6,
-                  "note %d sounds %s s, not %s" % (i, entry["stop"] - entry["start"], sound))
-            offset = entry["start"] - played[0]["start"]
-            check(abs(offset - starts[i] + starts[0]) < 0.015,
-                  "note %d starts %.4f s after the first, not %.4f" %
-                  (i, offset, starts[i] - starts[0]))
+def check_tune(played, oracle):
+    """The oscillators the page started against the tone device's notes."""
+    notes = [t for t in oracle.tones() if t[0] > 0]
+    check(len(played) == len(notes),
+          "%d oscillators for the tone device's %d notes" % (len(played), len(notes)))
+    # Where each note should start, counted from the first, silences included.
+    starts, at = [], 0.0
+    for frequency, sound, quiet in oracle.tones():
+        if frequency > 0:
+            starts.append(at)
+        at += sound + quiet
+    for i, (entry, (frequency, sound, _)) in enumerate(zip(played, notes)):
+        check(entry.get("type") == "square", "note %d is a %s wave" % (i, entry.get("type")))
+        check(abs(entry["frequency"] - frequency) < 1e-3 * frequency,
+              "note %d at %s Hz, not %s" % (i, entry["frequency"], frequency))
+        check(abs((entry["stop"] - entry["start"]) - sound) < 1e-6,
+              "note %d sounds %s s, not %s" % (i, entry["stop"] - entry["start"], sound))
+        offset = entry["start"] - played[0]["start"]
+        check(abs(offset - (starts[i] - starts[0])) < 0.015,
+              "note %d starts %.4f s after the first, not %.4f" %
+              (i, offset, starts[i] - starts[0]))
 
 
 def main():
@@ -267,7 +263,6 @@ def main():
         graphics = Oracle(oracle_program, work, "241\r", scratch)
         with Server(build_web) as server:
             test_visits(server, (first, second, graphics))
-            test_tune(server, first)
     if FAILURES:
         print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
         return 1
