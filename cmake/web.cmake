@@ -31,9 +31,10 @@ list(APPEND web_sources
      ${ZONEDIAL_FONT_SOURCE})
 
 add_executable(zonedial ${web_sources})
-target_compile_options(zonedial PRIVATE -fexceptions)
+target_compile_options(zonedial PRIVATE -fexceptions -Oz)
 target_link_options(zonedial PRIVATE
   -fexceptions
+  -Oz -sMALLOC=emmalloc
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web

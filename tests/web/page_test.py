@@ -33,14 +33,19 @@ FIRST_VISIT = [
     ("N\r", [13]), ("1\r", [14]), ("MSG.TXT\r", [15]),
     ("hello from the page\r", [16]), ("END\r", [17]), ("4\r", [18]),
 ]
-# After the reload: the message read back, then Reconfigure to graphics.
+# After the reload: the message read back, the uploaded file read, the
+# notepad's shell entry (its one line, then back to the menu on a key), then
+# Reconfigure to graphics.
 SECOND_VISIT = [
     ("", [4]),
     ("99\r", [5]), ("N\r", [6]), ("2\r", [7]), ("MSG.TXT\r", [8]),
-    ("\r", [9]), ("4\r", [10]),
+    ("\r", [9]), ("2\r", [10]), ("UP.TXT\r", [11]), ("\r", [12]),
+    ("3\r", None), (" ", [12]),
+    ("4\r", [13]),
     # The setup dialogue has no native oracle here; its answers go one by one.
     ("R\r", None), ("E\r", None), ("I\r", None), ("Y\r", None),
 ]
+UPLOADED = b'"uploaded line"\r\n'
 
 CANVAS_HASH = """(async () => {
   const c = document.getElementById('screen');
@@ -179,7 +184,56 @@ def files_saved(browser):
                                "!Module.zdPage.syncAgain && Module.zdPage.waiting")
 
 
-def test_visits(server, oracles):
+def frames_while_waiting(browser, seconds):
+    before = browser.evaluate("Module.zdPage.frames")
+    time.sleep(seconds)
+    return browser.evaluate("Module.zdPage.frames") - before
+
+
+def check_redraws(browser, oracle, n):
+    """Snapshot n is shown: redrawn only at the blink's toggles, if it blinks."""
+    phases = oracle.frames(n)
+    drawn = frames_while_waiting(browser, 1.08)
+    if phases["on"] == phases["off"]:
+        check(drawn == 0, "snapshot %d: %d redraws of a still screen in 1 s" % (n, drawn))
+    else:
+        check(3 <= drawn <= 5, "snapshot %d: %d redraws in 1 s of blinking" % (n, drawn))
+
+
+def check_download(browser, scratch):
+    """The control below the canvas gives the notepad's file as it is."""
+    downloads = os.path.join(scratch, "downloads")
+    os.mkdir(downloads)
+    browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
+                 session=False)
+    browser.evaluate("document.getElementById('file-name').value = 'MSG.TXT';"
+                     "document.getElementById('file-download').click()")
+    path = os.path.join(downloads, "MSG.TXT")
+    deadline = time.monotonic() + 10
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if check(os.path.exists(path), "the download gave no MSG.TXT"):
+        with open(path, "rb") as f:
+            got = f.read()
+        check(got == b'"hello from the page"\r\n', "downloaded MSG.TXT holds %r" % got)
+
+
+def check_upload(browser, scratch):
+    """A file chosen in the control lands in the working directory, saved."""
+    path = os.path.join(scratch, "UP.TXT")
+    with open(path, "wb") as f:
+        f.write(UPLOADED)
+    picker = browser.call("Runtime.evaluate",
+                          expression="document.getElementById('file-upload')")["result"]
+    browser.call("DOM.enable")
+    browser.call("DOM.setFileInputFiles", files=[path], objectId=picker["objectId"])
+    check(wait_until(browser, "document.getElementById('file-status').textContent === "
+                              "'UP.TXT is in the working directory.'"),
+          "the upload was not taken")
+    check(files_saved(browser), "the uploaded file was not copied to IndexedDB")
+
+
+def test_visits(server, oracles, scratch):
     with Browser() as browser:
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
@@ -189,7 +243,13 @@ def test_visits(server, oracles):
               "the page never drew a frame")
         check(browser.evaluate("!document.getElementById('sound-notice').hidden"),
               "the sound notice is not shown before the first key")
-        if not run_visit(browser, first, FIRST_VISIT, server.url):
+        if not run_visit(browser, first, FIRST_VISIT[:1], server.url):
+            return
+        check_redraws(browser, first, 4)
+        if not run_visit(browser, first, FIRST_VISIT[1:5], server.url):
+            return
+        check_redraws(browser, first, 10)
+        if not run_visit(browser, first, FIRST_VISIT[5:], server.url):
             return
         check(browser.evaluate("document.getElementById('sound-notice').hidden"),
               "the sound notice is still shown after the first key")
@@ -200,6 +260,8 @@ def test_visits(server, oracles):
             "Array.from(Module.FS.readFile('/home/web/zonedial/MSG.TXT')).join(',')")
         check(message == ",".join(str(b) for b in b'"hello from the page"\r\n'),
               "MSG.TXT in the page holds %r" % message)
+        check_download(browser, scratch)
+        check_upload(browser, scratch)
         browser.call("Page.reload")
         time.sleep(0.2)
         check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
@@ -257,12 +319,14 @@ def main():
         os.mkdir(work)
         subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
         first = Oracle(oracle_program, work, "".join(k for k, _ in FIRST_VISIT), scratch)
+        with open(os.path.join(work, "UP.TXT"), "wb") as f:
+            f.write(UPLOADED)
         second = Oracle(oracle_program, work,
                         "".join(k for k, s in SECOND_VISIT if s is not None), scratch)
         subprocess.run([setup_program, "--display", "E", "--home", "I"], cwd=work, check=True)
         graphics = Oracle(oracle_program, work, "241\r", scratch)
         with Server(build_web) as server:
-            test_visits(server, (first, second, graphics))
+            test_visits(server, (first, second, graphics), scratch)
     if FAILURES:
         print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
         return 1
