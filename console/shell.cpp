@@ -1,6 +1,7 @@
 #include "console/shell.h"
 
 #include <cerrno>
+
 #include "console/errors.h"
 #include "console/shell_listing.h"
 #include "platform/child/child_session.h"

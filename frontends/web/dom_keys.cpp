@@ -12,15 +12,20 @@ namespace zonedial::platform {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, SDL_Keycode>, 27> kNamedKeys = {{
-    {"Enter", SDLK_RETURN},       {"Backspace", SDLK_BACKSPACE}, {"Escape", SDLK_ESCAPE},
-    {"Tab", SDLK_TAB},            {"Pause", SDLK_PAUSE},         {"Cancel", SDLK_PAUSE},
-    {"ArrowUp", SDLK_UP},         {"ArrowDown", SDLK_DOWN},      {"ArrowLeft", SDLK_LEFT},
-    {"ArrowRight", SDLK_RIGHT},   {"Home", SDLK_HOME},           {"End", SDLK_END},
-    {"PageUp", SDLK_PAGEUP},      {"PageDown", SDLK_PAGEDOWN},   {"Insert", SDLK_INSERT},
-    {"Delete", SDLK_DELETE},      {"F1", SDLK_F1},               {"F2", SDLK_F2},
-    {"F3", SDLK_F3},              {"F4", SDLK_F4},               {"F5", SDLK_F5},
-    {"F6", SDLK_F6},              {"F7", SDLK_F7},               {"F8", SDLK_F8},
-    {"F9", SDLK_F9},              {"F10", SDLK_F10},             {"F11", SDLK_F11},
+    {"Enter", SDLK_RETURN},   {"Backspace", SDLK_BACKSPACE},
+    {"Escape", SDLK_ESCAPE},  {"Tab", SDLK_TAB},
+    {"Pause", SDLK_PAUSE},    {"Cancel", SDLK_PAUSE},
+    {"ArrowUp", SDLK_UP},     {"ArrowDown", SDLK_DOWN},
+    {"ArrowLeft", SDLK_LEFT}, {"ArrowRight", SDLK_RIGHT},
+    {"Home", SDLK_HOME},      {"End", SDLK_END},
+    {"PageUp", SDLK_PAGEUP},  {"PageDown", SDLK_PAGEDOWN},
+    {"Insert", SDLK_INSERT},  {"Delete", SDLK_DELETE},
+    {"F1", SDLK_F1},          {"F2", SDLK_F2},
+    {"F3", SDLK_F3},          {"F4", SDLK_F4},
+    {"F5", SDLK_F5},          {"F6", SDLK_F6},
+    {"F7", SDLK_F7},          {"F8", SDLK_F8},
+    {"F9", SDLK_F9},          {"F10", SDLK_F10},
+    {"F11", SDLK_F11},
 }};
 
 // The length of the UTF-8 sequence a lead byte starts; 0 for a byte that

@@ -75,8 +75,7 @@ class OracleFrontend final : public Frontend {
     if (cue.event != ScreenEvent::refresh) record(screen, cue.event);
     headless_.present(screen, cue);
   }
-  WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
-                  int watchFd) override {
+  WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline, int watchFd) override {
     return headless_.wait(keys, deadline, watchFd);
   }
   bool realTime() const override { return headless_.realTime(); }
@@ -97,7 +96,8 @@ class OracleFrontend final : public Frontend {
     text << eventName(event) << " mode=" << screen.mode << '\n';
     for (int row = 1; row <= kRows; ++row) {
       std::string bytes;
-      for (int column = 1; column <= kColumns; ++column) bytes += screen.cell(row, column).character;
+      for (int column = 1; column <= kColumns; ++column)
+        bytes += screen.cell(row, column).character;
       text << cp437ToUtf8(bytes) << '\n';
     }
   }

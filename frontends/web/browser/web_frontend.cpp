@@ -20,11 +20,14 @@ WebFrontend* activeFrontend = nullptr;
 // Where the page writes a keydown's key and code, NUL-terminated one after the other.
 std::array<char, 128> keyText{};
 
-// 0x00RRGGBB words to the canvas's RGBA bytes, put in one call.
-EM_JS(void, zdShowFrame, (const uint32_t* frame, int width, int height), {
+// 0x00RRGGBB words to the canvas's RGBA bytes, put in one call; the page
+// keeps the picture of each blink phase (0 off, 1 on) until the next one.
+EM_JS(void, zdShowFrame, (const uint32_t* frame, int width, int height, int phase), {
   Module.zdPage.showFrame(HEAPU32.subarray(frame >> 2, (frame >> 2) + width * height), width,
-                          height);
+                          height, phase);
 });
+
+EM_JS(void, zdShowKeptFrame, (int phase), { Module.zdPage.showKept(phase); });
 
 // Resolves on the next key, or after `ms` milliseconds when `ms` >= 0.
 EM_ASYNC_JS(void, zdWaitForEvent, (int ms), {
@@ -59,8 +62,14 @@ struct WebFrontend::Impl {
   explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
 
   void draw() {
+    const int at = phase.on ? 1 : 0;
+    if (kept[at]) {
+      zdShowKeptFrame(at);
+      return;
+    }
     renderScreen(shown, phase, frame);
-    zdShowFrame(frame.data(), kFrameWidth, kFrameHeight);
+    zdShowFrame(frame.data(), kFrameWidth, kFrameHeight, at);
+    kept[at] = true;
   }
 
   void toggleBlink(Clock::time_point now) {
@@ -73,6 +82,7 @@ struct WebFrontend::Impl {
   std::vector<uint32_t> frame;
   VideoMemory shown;
   bool haveScreen = false;
+  std::array<bool, 2> kept{};  // the page holds the picture of `shown` in that phase
   BlinkPhase phase;
   Clock::time_point nextToggle = Clock::now() + kBlinkHalfPeriod;
   KeyQueue typed;  // keys from the page, not yet taken by a wait
@@ -91,6 +101,7 @@ void WebFrontend::present(const VideoMemory& screen, ScreenCue) {
   if (d.haveScreen && sameScreen(d.shown, screen)) return;
   d.shown = screen;
   d.haveScreen = true;
+  d.kept = {};
   d.draw();
 }
 

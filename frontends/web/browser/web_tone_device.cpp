@@ -11,9 +11,8 @@ namespace {
 
 // A tone `delay` seconds from now on the page's audio clock; a frequency of
 // zero schedules nothing (a silence only takes its time).
-EM_JS(void, zdScheduleTone, (double frequency, double delay, double seconds), {
-  Module.zdPage.scheduleTone(frequency, delay, seconds);
-});
+EM_JS(void, zdScheduleTone, (double frequency, double delay, double seconds),
+      { Module.zdPage.scheduleTone(frequency, delay, seconds); });
 
 EM_JS(void, zdStopTones, (), { Module.zdPage.stopTones(); });
 

@@ -15,7 +15,8 @@
     ended: null,     // the exit status once the program ended
     audio: null,
     tones: new Set(),
-    image: null,
+    images: [null, null],  // the blink's off and on pictures of the screen shown
+    firstFrameAt: null,  // milliseconds from navigation to the first frame
   };
   Module.zdPage = page;
 
@@ -33,15 +34,22 @@
   window.addEventListener('resize', fit);
   fit();
 
-  page.showFrame = function(words, width, height) {
-    if (!page.image) page.image = context.createImageData(width, height);
-    var out = new Uint32Array(page.image.data.buffer);
+  // One picture per blink phase, kept until the screen changes, so the
+  // blink's toggles only put a picture already made.
+  page.showFrame = function(words, width, height, phase) {
+    if (!page.images[phase]) page.images[phase] = context.createImageData(width, height);
+    var image = page.images[phase];
+    var out = new Uint32Array(image.data.buffer);
     for (var i = 0; i < out.length; i++) {
       var v = words[i];
       out[i] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
     }
-    context.putImageData(page.image, 0, 0);
-    page.frames++;
+    page.showKept(phase);
+  };
+
+  page.showKept = function(phase) {
+    context.putImageData(page.images[phase], 0, 0);
+    if (page.frames++ === 0) page.firstFrameAt = performance.now();
   };
 
   // Browsers let a page make sound only after a key or a click.
@@ -122,23 +130,27 @@
   });
   document.addEventListener('mousedown', startAudio);
   // Where the browser allows sound from the start, it starts at once and the
-  // notice goes; otherwise the first key or click starts it.
+  // notice goes; otherwise the first key or click starts it. Resumed within
+  // the key or click, the context runs a moment later; tones scheduled
+  // meanwhile keep their places on its clock.
   (function() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     var audio = new Context();
-    var take = function() {
-      if (audio.state !== 'running' || page.audio) return;
+    var use = function() {
+      if (page.audio) return;
       page.audio = audio;
       var notice = document.getElementById('sound-notice');
       if (notice) notice.hidden = true;
     };
-    audio.onstatechange = take;
-    take();
+    audio.onstatechange = function() {
+      if (audio.state === 'running') use();
+    };
+    if (audio.state === 'running') use();
     page.startAudio = function() {
       if (page.audio) return;
       audio.resume();
-      take();
+      use();
     };
   })();
 
