@@ -22,6 +22,7 @@ class SyncedFile final : public OpenFile {
   IoResult size() override { return file_->size(); }
   int seek(uint64_t position) override { return file_->seek(position); }
   int truncate(uint64_t length) override { return synced(file_->truncate(length)); }
+  int commit() override { return synced(file_->commit()); }
   int close() override { return synced(file_->close()); }
   FileIdentity identity() const override { return file_->identity(); }
 

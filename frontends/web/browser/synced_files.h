@@ -1,5 +1,5 @@
 // The host's files as the program sees them, with the page told to copy the
-// working directory to IndexedDB after every write, truncation and close, so
+// working directory to IndexedDB after every write, truncation, commit and close, so
 // what the program wrote survives a reload or a closed tab.
 #pragma once
 
