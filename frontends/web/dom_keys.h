@@ -24,7 +24,9 @@ struct DomKeyResult {
   bool fullScreen = false;  // Alt+Enter: the page switches full screen
 };
 
-// Ctrl-Break is Ctrl+Pause (which browsers name "Cancel") or Ctrl+\.
+// Ctrl-Break is Ctrl+Pause (which browsers name "Cancel") or Ctrl+\. The
+// window's screenshot (F12) and clipboard keys (Ctrl+Shift+C, Ctrl+Shift+V)
+// are left to the browser, which has its own.
 DomKeyResult domKeyDown(const DomKeyEvent& event);
 
 }  // namespace zonedial::platform

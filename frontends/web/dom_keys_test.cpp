@@ -27,7 +27,11 @@ TEST(DomKeys, KeyDownsAsTheWindowMapsThem) {
       {{"F1", "F1"}, {Key::extended(scan::kF1)}, true},
       {{"F10", "F10"}, {Key::extended(scan::kF1 + 9)}, true},
       {{"F11", "F11"}, {Key::extended(scan::kF11)}, true},
-      {{"F12", "F12"}, {Key::extended(scan::kF12)}, true},
+      // The window's own F12 screenshot and Ctrl+Shift+C/V clipboard keys
+      // are the browser's in a page.
+      {{"F12", "F12"}, {}, false},
+      {{"C", "KeyC", true, false, true}, {}, false},
+      {{"V", "KeyV", true, false, true}, {}, false},
       // With Num Lock on the keypad types its digit.
       {{"8", "Numpad8"}, {Key::character('8')}, true},
       {{"2", "Digit2"}, {Key::character('2')}, true},
@@ -38,7 +42,6 @@ TEST(DomKeys, KeyDownsAsTheWindowMapsThem) {
       {{"\xE2\x82\xAC", "KeyE"}, {Key::character('?')}, true},
       // Ctrl with a letter is its control character, whatever the layout names it.
       {{"c", "KeyC", true}, {Key::character(3)}, true},
-      {{"C", "KeyC", true, false, true}, {Key::character(3)}, true},
       {{"\xD1\x81", "KeyC", true}, {Key::character(3)}, true},
       // Ctrl-Break: Ctrl+Pause (named Cancel by browsers) and Ctrl+\.
       {{"Cancel", "Pause", true}, {Key::ctrlBreak()}, true},
