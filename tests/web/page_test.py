@@ -42,10 +42,13 @@ SECOND_VISIT = [
     ("\r", [9]), ("2\r", [10]), ("UP.TXT\r", [11]), ("\r", [12]),
     ("3\r", None), (" ", [12]),
     ("4\r", [13]),
-    # The setup dialogue has no native oracle here; its answers go one by one.
+    # The setup dialogue has no native oracle here; its answers go one by one,
+    # as keys typed ahead do not cross the hand-over in a real-time front-end.
     ("R\r", None), ("E\r", None), ("I\r", None), ("Y\r", None),
 ]
 UPLOADED = b'"uploaded line"\r\n'
+
+PAGE_DREW = "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"
 
 CANVAS_HASH = """(async () => {
   const c = document.getElementById('screen');
@@ -133,6 +136,11 @@ def wait_for_frame(browser, oracle, n, timeout=20.0):
         if browser.evaluate(CANVAS_HASH) in wanted:
             return True
         time.sleep(0.02)
+    keep = os.environ.get("ZONEDIAL_WEB_FAILED_SHOTS")
+    if keep:  # a directory to look at what the page showed instead
+        shot = browser.call("Page.captureScreenshot", format="png")["data"]
+        with open(os.path.join(keep, "snapshot-%d.png" % n), "wb") as f:
+            f.write(base64.b64decode(shot))
     actual = base64.b64decode(browser.evaluate(CANVAS_PIXELS))
     first_line = oracle.text(n).splitlines()[0]
     check(False, "snapshot %d (%s) never shown: %d pixels differ from it" %
@@ -239,8 +247,7 @@ def test_visits(server, oracles, scratch):
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
         browser.call("Page.navigate", url=server.url)
         first, second, graphics = oracles
-        check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
-              "the page never drew a frame")
+        check(wait_until(browser, PAGE_DREW), "the page never drew a frame")
         check(browser.evaluate("!document.getElementById('sound-notice').hidden"),
               "the sound notice is not shown before the first key")
         if not run_visit(browser, first, FIRST_VISIT[:1], server.url):
@@ -264,8 +271,7 @@ def test_visits(server, oracles, scratch):
         check_upload(browser, scratch)
         browser.call("Page.reload")
         time.sleep(0.2)
-        check(wait_until(browser, "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"),
-              "the reloaded page never drew a frame")
+        check(wait_until(browser, PAGE_DREW), "the reloaded page never drew a frame")
         if not run_visit(browser, second, SECOND_VISIT, server.url):
             return
         # Reconfigure came back: the graphics title, the prompt, the graphics LOCAL screen.
@@ -281,6 +287,7 @@ def test_visits(server, oracles, scratch):
         if not wait_for_frame(browser, graphics, n):
             return
         type_keys(browser, "241\r")
+        check("mode=8" in graphics.text(n + 1).splitlines()[0], "the oracle's LOCAL is not graphics")
         wait_for_frame(browser, graphics, n + 1)
         check(files_saved(browser), "the new settings were not copied to IndexedDB")
         settings = browser.evaluate(
