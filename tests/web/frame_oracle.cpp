@@ -4,7 +4,8 @@
 // phases, plus every tone played. The browser test compares the page's
 // canvas and its scheduled oscillators with these.
 //
-// Usage: zd_frame_oracle DIR   (in the working directory to run in)
+// Usage: zd_frame_oracle [--setup] DIR   (in the working directory to run in;
+// --setup runs the setup dialogue instead, saving nothing)
 // Writes DIR/<n>.on and DIR/<n>.off (640x400 words 0x00RRGGBB, native byte
 // order), DIR/<n>.txt (the event, then the 25 rows of text), DIR/tones.txt
 // (one "frequency sound quiet" line per tone, beeps included).
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iomanip>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/prompt_loop.h"
@@ -25,6 +27,8 @@
 #include "platform/files/file_system.h"
 #include "platform/sound/virtual_tone_device.h"
 #include "program/program.h"
+#include "setup/settings_files.h"
+#include "setup/setup_dialogue.h"
 
 namespace {
 
@@ -108,18 +112,18 @@ class OracleFrontend final : public Frontend {
   int count_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: zd_frame_oracle DIR\n", stderr);
-    return 2;
+// The setup dialogue as the page runs it: its answers are not saved here.
+int runSetup(zonedial::Console& console) {
+  try {
+    zonedial::setup::runSetupDialogue(console, zonedial::setup::readSettings("."));
+    console.endProgram();
+  } catch (const zonedial::ProgramEnd& end) {
+    return end.exitStatus;
   }
-  RecordingTones tones(std::string(argv[1]) + "/tones.txt");
-  OracleFrontend frontend(argv[1], tones);
-  PosixFileSystem files;
-  zonedial::Console console(frontend, files,
-                            zonedial::consoleSettings([](const char*) { return nullptr; }, ""));
+  return 0;
+}
+
+int runProgram(zonedial::Console& console) {
   zonedial::Program program(console);
   try {
     zonedial::runZonedial(program);
@@ -127,4 +131,21 @@ int main(int argc, char** argv) {
     return end.exitStatus;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool setup = argc == 3 && std::string_view(argv[1]) == "--setup";
+  if (argc != 2 && !setup) {
+    std::fputs("usage: zd_frame_oracle [--setup] DIR\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[argc - 1];
+  RecordingTones tones(dir + "/tones.txt");
+  OracleFrontend frontend(dir, tones);
+  PosixFileSystem files;
+  zonedial::Console console(frontend, files,
+                            zonedial::consoleSettings([](const char*) { return nullptr; }, ""));
+  return setup ? runSetup(console) : runProgram(console);
 }

@@ -2,9 +2,10 @@
 """The web page in a real browser (Debian's chromium, headless), against the
 native program: every checked screen of the canvas must equal, pixel for
 pixel, the window's frame of the same screen from the native program
-(zd_frame_oracle), and the page's oscillators must play the native tone
-device's notes. A message written in the page must still be there after a
-reload, and Reconfigure must come back in graphics mode.
+(zd_frame_oracle, which runs the shell entries as the page does), and the
+page's oscillators must play the native tone device's notes. A message
+written in the page must still be there after a reload, the setup dialogue
+must run in the page, and Reconfigure must come back in graphics mode.
 
 Usage: page_test.py BUILD_WEB_DIR ORACLE_PROGRAM SETUP_PROGRAM"""
 
@@ -34,18 +35,17 @@ FIRST_VISIT = [
     ("hello from the page\r", [16]), ("END\r", [17]), ("4\r", [18]),
 ]
 # After the reload: the message read back, the uploaded file read, the
-# notepad's shell entry (its one line, then back to the menu on a key), then
-# Reconfigure to graphics.
+# notepad's shell entry (its one line, then back to the menu on a key).
 SECOND_VISIT = [
     ("", [4]),
     ("99\r", [5]), ("N\r", [6]), ("2\r", [7]), ("MSG.TXT\r", [8]),
     ("\r", [9]), ("2\r", [10]), ("UP.TXT\r", [11]), ("\r", [12]),
-    ("3\r", None), (" ", [12]),
-    ("4\r", [13]),
-    # The setup dialogue has no native oracle here; its answers go one by one,
-    # as keys typed ahead do not cross the hand-over in a real-time front-end.
-    ("R\r", None), ("E\r", None), ("I\r", None), ("Y\r", None),
+    ("3\r", [13]), (" ", [14]),
+    ("4\r", [15]),
 ]
+# Reconfigure: the setup dialogue in the page, each answer once its question
+# shows (keys typed ahead do not cross a hand-over in a real-time front-end).
+SETUP = [("R\r", [1]), ("E\r", [2]), ("I\r", [3]), ("Y\r", [])]
 UPLOADED = b'"uploaded line"\r\n'
 
 PAGE_DREW = "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"
@@ -102,9 +102,10 @@ def rgba(frame_words):
 class Oracle:
     """The native program's snapshots for one visit's keys."""
 
-    def __init__(self, program, workdir, keys, scratch):
+    def __init__(self, program, workdir, keys, scratch, setup=False):
         self.dir = tempfile.mkdtemp(dir=scratch)
-        subprocess.run([program, self.dir], input=keys.encode(), cwd=workdir, check=True,
+        command = [program] + (["--setup"] if setup else []) + [self.dir]
+        subprocess.run(command, input=keys.encode(), cwd=workdir, check=True,
                        stdout=subprocess.DEVNULL)
 
     def frames(self, n):
@@ -168,11 +169,8 @@ def type_keys(browser, text):
 
 def run_visit(browser, oracle, steps, url):
     for keys, snapshots in steps:
-        if snapshots is None:
-            time.sleep(0.3)
-            wait_until(browser, "Module.zdPage.waiting")
         type_keys(browser, keys)
-        for n in snapshots or []:
+        for n in snapshots:
             if not wait_for_frame(browser, oracle, n):
                 return False
     return True
@@ -246,7 +244,7 @@ def test_visits(server, oracles, scratch):
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_OSCILLATORS)
         browser.call("Page.navigate", url=server.url)
-        first, second, graphics = oracles
+        first, second, setup, graphics = oracles
         check(wait_until(browser, PAGE_DREW), "the page never drew a frame")
         check(browser.evaluate("!document.getElementById('sound-notice').hidden"),
               "the sound notice is not shown before the first key")
@@ -273,6 +271,8 @@ def test_visits(server, oracles, scratch):
         time.sleep(0.2)
         check(wait_until(browser, PAGE_DREW), "the reloaded page never drew a frame")
         if not run_visit(browser, second, SECOND_VISIT, server.url):
+            return
+        if not run_visit(browser, setup, SETUP, server.url):
             return
         # Reconfigure came back: the graphics title, the prompt, the graphics LOCAL screen.
         n = 1
@@ -329,11 +329,13 @@ def main():
         with open(os.path.join(work, "UP.TXT"), "wb") as f:
             f.write(UPLOADED)
         second = Oracle(oracle_program, work,
-                        "".join(k for k, s in SECOND_VISIT if s is not None), scratch)
+                        "".join(k for k, _ in SECOND_VISIT), scratch)
+        setup = Oracle(oracle_program, work, "".join(k for k, _ in SETUP[1:]), scratch,
+                       setup=True)
         subprocess.run([setup_program, "--display", "E", "--home", "I"], cwd=work, check=True)
         graphics = Oracle(oracle_program, work, "241\r", scratch)
         with Server(build_web) as server:
-            test_visits(server, (first, second, graphics), scratch)
+            test_visits(server, (first, second, setup, graphics), scratch)
     if FAILURES:
         print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
         return 1
