@@ -294,6 +294,12 @@ def test_visits(server, oracles, scratch):
             "[Module.FS.readFile('/home/web/zonedial/Graphics.zd2', {encoding: 'utf8'}),"
             " Module.FS.readFile('/home/web/zonedial/config.zd2', {encoding: 'utf8'})]")
         check(settings == ["E\r\n", "I\r\n"], "settings after Reconfigure: %r" % settings)
+        # 0 at the prompt ends the program; the page says so below the canvas.
+        wait_for_frame(browser, graphics, n + 2)
+        type_keys(browser, "0\r")
+        check(wait_until(browser, "Module.zdPage.ended === 0 && "
+                                  "!document.getElementById('ended').hidden"),
+              "the page does not say that the program ended")
 
 
 def check_tune(played, oracle):
@@ -333,7 +339,7 @@ def main():
         setup = Oracle(oracle_program, work, "".join(k for k, _ in SETUP[1:]), scratch,
                        setup=True)
         subprocess.run([setup_program, "--display", "E", "--home", "I"], cwd=work, check=True)
-        graphics = Oracle(oracle_program, work, "241\r", scratch)
+        graphics = Oracle(oracle_program, work, "241\r0\r", scratch)
         with Server(build_web) as server:
             test_visits(server, (first, second, setup, graphics), scratch)
     if FAILURES:
