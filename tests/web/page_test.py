@@ -261,6 +261,10 @@ def test_visits(server, oracles, scratch):
         # The LOCAL screen's tune, heard since the first key started the audio.
         check_tune(browser.evaluate("window.zdOscillators"), first)
         check(files_saved(browser), "the message was not copied to IndexedDB")
+        defaults = browser.evaluate(
+            "[Module.FS.readFile('/home/web/zonedial/Graphics.zd2', {encoding: 'utf8'}),"
+            " Module.FS.readFile('/home/web/zonedial/config.zd2', {encoding: 'utf8'})]")
+        check(defaults == ["C\r\n", "SA\r\n"], "settings of a first visit: %r" % defaults)
         message = browser.evaluate(
             "Array.from(Module.FS.readFile('/home/web/zonedial/MSG.TXT')).join(',')")
         check(message == ",".join(str(b) for b in b'"hello from the page"\r\n'),
