@@ -239,6 +239,25 @@ def check_upload(browser, scratch):
     check(files_saved(browser), "the uploaded file was not copied to IndexedDB")
 
 
+def check_scaling(browser):
+    """The canvas takes the largest whole-number scale that fits, with crisp pixels."""
+    shown = ("(() => { const c = document.getElementById('screen');"
+             " return [c.style.width, c.style.height, getComputedStyle(c).imageRendering]; })()")
+    for width, height, want in ((1400, 1000, ["1280px", "800px"]), (700, 420, ["640px", "400px"]),
+                                (2000, 1300, ["1920px", "1200px"])):
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=1, mobile=False)
+        got = None
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            got = browser.evaluate(shown)
+            if got[:2] == want:
+                break
+            time.sleep(0.02)
+        check(got == want + ["pixelated"], "a %dx%d page shows the canvas as %r" % (width, height, got))
+    browser.call("Emulation.clearDeviceMetricsOverride")
+
+
 def test_visits(server, oracles, scratch):
     with Browser() as browser:
         browser.call("Page.enable")
@@ -248,6 +267,7 @@ def test_visits(server, oracles, scratch):
         check(wait_until(browser, PAGE_DREW), "the page never drew a frame")
         check(browser.evaluate("!document.getElementById('sound-notice').hidden"),
               "the sound notice is not shown before the first key")
+        check_scaling(browser)
         if not run_visit(browser, first, FIRST_VISIT[:1], server.url):
             return
         check_redraws(browser, first, 4)
