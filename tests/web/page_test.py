@@ -34,6 +34,22 @@ FIRST_VISIT = [
     ("N\r", [13]), ("1\r", [14]), ("MSG.TXT\r", [15]),
     ("hello from the page\r", [16]), ("END\r", [17]), ("4\r", [18]),
 ]
+# The step after which one line of the message is written and the notepad
+# still takes more.
+ONE_LINE_WRITTEN = 10
+
+# The bytes of a file as IndexedDB holds them (what a reload will find).
+STORED_FILE = """(async () => {
+  const db = await new Promise((ok, fail) => {
+    const r = indexedDB.open('/home/web/zonedial'); r.onsuccess = () => ok(r.result);
+    r.onerror = () => fail(r.error); });
+  const entry = await new Promise((ok, fail) => {
+    const r = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+        .get('/home/web/zonedial/%s');
+    r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); });
+  db.close();
+  return entry && entry.contents ? Array.from(entry.contents) : null;
+})()"""
 # After the reload: the message read back, the uploaded file read, the
 # notepad's shell entry (its one line, then back to the menu on a key).
 SECOND_VISIT = [
@@ -274,7 +290,14 @@ def test_visits(server, oracles, scratch):
         if not run_visit(browser, first, FIRST_VISIT[1:5], server.url):
             return
         check_redraws(browser, first, 10)
-        if not run_visit(browser, first, FIRST_VISIT[5:], server.url):
+        if not run_visit(browser, first, FIRST_VISIT[5:ONE_LINE_WRITTEN + 1], server.url):
+            return
+        # Each line is saved as it is written, before the message is ended.
+        check(files_saved(browser), "the first line was not copied to IndexedDB")
+        stored = browser.evaluate(STORED_FILE % "MSG.TXT")
+        check(stored == list(b'"hello from the page"\r\n'),
+              "IndexedDB holds %r after the first line" % (stored and bytes(stored)))
+        if not run_visit(browser, first, FIRST_VISIT[ONE_LINE_WRITTEN + 1:], server.url):
             return
         check(browser.evaluate("document.getElementById('sound-notice').hidden"),
               "the sound notice is still shown after the first key")
