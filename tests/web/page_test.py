@@ -202,8 +202,10 @@ def wait_until(browser, expression, timeout=10.0):
 
 
 def files_saved(browser):
-    return wait_until(browser, "Module.zdPage.syncs > 0 && !Module.zdPage.syncing && "
-                               "!Module.zdPage.syncAgain && Module.zdPage.waiting")
+    """The program waits (its own file syncs are done by then) and no copy of
+    the page's is under way."""
+    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.syncing && "
+                               "!Module.zdPage.syncAgain")
 
 
 def frames_while_waiting(browser, seconds):
@@ -252,7 +254,10 @@ def check_upload(browser, scratch):
     check(wait_until(browser, "document.getElementById('file-status').textContent === "
                               "'UP.TXT is in the working directory.'"),
           "the upload was not taken")
-    check(files_saved(browser), "the uploaded file was not copied to IndexedDB")
+    check(wait_until(browser, "Module.zdPage.syncs > 0") and files_saved(browser),
+          "the upload was not copied")
+    stored = browser.evaluate(STORED_FILE % "UP.TXT")
+    check(stored == list(UPLOADED), "IndexedDB holds %r as UP.TXT" % (stored and bytes(stored)))
 
 
 def check_scaling(browser):
@@ -293,7 +298,7 @@ def test_visits(server, oracles, scratch):
         if not run_visit(browser, first, FIRST_VISIT[5:ONE_LINE_WRITTEN + 1], server.url):
             return
         # Each line is saved as it is written, before the message is ended.
-        check(files_saved(browser), "the first line was not copied to IndexedDB")
+        check(files_saved(browser), "the page is not idle after the first line")
         stored = browser.evaluate(STORED_FILE % "MSG.TXT")
         check(stored == list(b'"hello from the page"\r\n'),
               "IndexedDB holds %r after the first line" % (stored and bytes(stored)))
@@ -303,11 +308,13 @@ def test_visits(server, oracles, scratch):
               "the sound notice is still shown after the first key")
         # The LOCAL screen's tune, heard since the first key started the audio.
         check_tune(browser.evaluate("window.zdOscillators"), first)
-        check(files_saved(browser), "the message was not copied to IndexedDB")
-        defaults = browser.evaluate(
-            "[Module.FS.readFile('/home/web/zonedial/Graphics.zd2', {encoding: 'utf8'}),"
-            " Module.FS.readFile('/home/web/zonedial/config.zd2', {encoding: 'utf8'})]")
-        check(defaults == ["C\r\n", "SA\r\n"], "settings of a first visit: %r" % defaults)
+        check(files_saved(browser), "the page is not idle after the notepad")
+        stored = browser.evaluate(STORED_FILE % "MSG.TXT")
+        check(stored == list(b'"hello from the page"\r\n'),
+              "IndexedDB holds %r after the notepad" % (stored and bytes(stored)))
+        defaults = [browser.evaluate(STORED_FILE % name) for name in ("Graphics.zd2", "config.zd2")]
+        check(defaults == [list(b"C\r\n"), list(b"SA\r\n")],
+              "IndexedDB holds the settings %r after a first visit" % defaults)
         message = browser.evaluate(
             "Array.from(Module.FS.readFile('/home/web/zonedial/MSG.TXT')).join(',')")
         check(message == ",".join(str(b) for b in b'"hello from the page"\r\n'),
@@ -336,11 +343,10 @@ def test_visits(server, oracles, scratch):
         type_keys(browser, "241\r")
         check("mode=8" in graphics.text(n + 1).splitlines()[0], "the oracle's LOCAL is not graphics")
         wait_for_frame(browser, graphics, n + 1)
-        check(files_saved(browser), "the new settings were not copied to IndexedDB")
-        settings = browser.evaluate(
-            "[Module.FS.readFile('/home/web/zonedial/Graphics.zd2', {encoding: 'utf8'}),"
-            " Module.FS.readFile('/home/web/zonedial/config.zd2', {encoding: 'utf8'})]")
-        check(settings == ["E\r\n", "I\r\n"], "settings after Reconfigure: %r" % settings)
+        check(files_saved(browser), "the page is not idle after Reconfigure")
+        settings = [browser.evaluate(STORED_FILE % name) for name in ("Graphics.zd2", "config.zd2")]
+        check(settings == [list(b"E\r\n"), list(b"I\r\n")],
+              "IndexedDB holds the settings %r after Reconfigure" % settings)
         # 0 at the prompt ends the program; the page says so below the canvas.
         wait_for_frame(browser, graphics, n + 2)
         type_keys(browser, "0\r")

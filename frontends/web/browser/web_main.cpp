@@ -1,7 +1,11 @@
 // zonedial in a web page: the program and its setup program in one module.
 // The page has mounted the working directory on IndexedDB and read it back
-// before this starts. Reconfigure hands over to the setup dialogue here, in
-// the same page, and the program starts again with the new settings.
+// before this starts. What the program writes reaches IndexedDB through the
+// file seam's fsync, which Emscripten turns into a copy of the mount: the
+// seam syncs every line written and every file put in place, so the page
+// keeps what the native program would keep on a crash. Reconfigure hands
+// over to the setup dialogue here, in the same page, and the program starts
+// again with the new settings.
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +19,9 @@
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
 #include "console/console.h"
-#include "frontends/web/browser/synced_files.h"
 #include "frontends/web/browser/web_frontend.h"
 #include "frontends/web/browser/web_tone_device.h"
+#include "platform/files/file_system.h"
 #include "program/program.h"
 #include "setup/settings_files.h"
 #include "setup/setup_dialogue.h"
@@ -54,13 +58,12 @@ void writeDefaultSettings() {
   const auto current = zonedial::setup::readSettings(".");
   if (current.display && current.home) return;
   zonedial::setup::writeSettings(".", {current.display.value_or("C"), current.home.value_or("SA")});
-  zonedial::platform::requestFileSync();
 }
 
 ProgramEnd runProgram() {
   zonedial::platform::WebToneDevice tone;
   zonedial::platform::WebFrontend frontend(tone);
-  zonedial::platform::SyncedFileSystem files;
+  zonedial::platform::PosixFileSystem files;
   zonedial::Console console(frontend, files, settings());
   zonedial::Program program(console);
   try {
@@ -75,7 +78,7 @@ ProgramEnd runProgram() {
 bool runSetup() {
   zonedial::platform::WebToneDevice tone;
   zonedial::platform::WebFrontend frontend(tone);
-  zonedial::platform::SyncedFileSystem files;
+  zonedial::platform::PosixFileSystem files;
   zonedial::Console console(frontend, files, settings());
   zonedial::setup::DialogueResult result;
   try {
@@ -84,9 +87,7 @@ bool runSetup() {
     return false;
   }
   if (!result.save) return false;
-  const int error = zonedial::setup::writeSettings(".", result.settings);
-  zonedial::platform::requestFileSync();
-  return error == 0;
+  return zonedial::setup::writeSettings(".", result.settings) == 0;
 }
 
 int runPage() {
@@ -113,7 +114,6 @@ int main() {
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zonedial: %s\n", failure.what());
   }
-  zonedial::platform::requestFileSync();
   zdProgramEnded(status);
   return status;
 }
