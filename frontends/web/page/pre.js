@@ -81,7 +81,9 @@
     page.tones.clear();
   };
 
-  // One copy at a time; requests during a copy make one more afterwards.
+  // For the files the page writes itself (uploads); the program's own writes
+  // are copied by its fsync. One copy at a time; requests during a copy make
+  // one more afterwards.
   page.requestSync = function() {
     if (page.syncing) {
       page.syncAgain = true;
