@@ -37,15 +37,9 @@ class ConsoleTest : public ::testing::Test {
 TEST_F(ConsoleTest, NumberPromptAsksAgainUntilTheEntryParses) {
   frontend.type("12a\n99999999999999999999999999999999999999999\n555\n");
   EXPECT_EQ(console.promptNumber("", true), 555.0f);
-  const char* expected[] = {"? 12a",
-                            "",
-                            "Redo from start",
-                            "? 999999999999999999999999999999999999"
-                            "99999",
-                            "",
-                            "Overflow",
-                            "Redo from start",
-                            "? 555"};
+  const std::string expected[] = {
+      "? 12a", "",         "Redo from start", "? " + std::string(41, '9'),
+      "",      "Overflow", "Redo from start", "? 555"};
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << "row " << r;
 }
 

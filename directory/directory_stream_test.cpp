@@ -64,7 +64,7 @@ TEST(DirectoryStream, ItemsFollowTheTables) {
   std::vector<std::string> expected;
   for (std::size_t k = 0; k < prefixTable().size(); ++k) {
     for (int prefix : prefixTable()[k].prefixes) expected.push_back(std::to_string(prefix));
-    expected.push_back("-" + std::to_string(k + 1));
+    expected.push_back(std::to_string(-static_cast<int>(k) - 1));
   }
   for (const auto& area : localAreaTable()) {
     for (auto name : area.names) expected.emplace_back(name);

@@ -28,8 +28,9 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  std::string name = ".";
+  name.append(target.filename().string()).append(".").append(std::to_string(getpid()));
+  return target.parent_path() / name.append(".tmp");
 }
 
 // The value, complete and on the disk, in a temporary file beside `target`.

@@ -17,8 +17,10 @@ SetupCommand refuse(std::string complaint) {
 
 std::string codesOf(std::span<const Choice> choices) {
   std::string codes;
-  for (const Choice& choice : choices)
-    codes += (codes.empty() ? "" : " ") + std::string(choice.code);
+  for (const Choice& choice : choices) {
+    if (!codes.empty()) codes += ' ';
+    codes += choice.code;
+  }
   return codes;
 }
 

@@ -45,7 +45,9 @@ Decimal roundDecimal(float value) {
 std::string fixedForm(const Decimal& d) {
   const auto count = static_cast<int>(d.digits.size());
   if (d.exponent < 0) {
-    return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    std::string text(static_cast<std::size_t>(-d.exponent), '0');
+    text.front() = '.';
+    return text + d.digits;
   }
   if (d.exponent + 1 >= count) {
     return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
@@ -55,12 +57,12 @@ std::string fixedForm(const Decimal& d) {
 }
 
 std::string exponentForm(const Decimal& d) {
-  std::string mantissa = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);
+  std::string text = d.digits.substr(0, 1);
+  if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
   const int magnitude = std::abs(d.exponent);
-  std::string power = std::to_string(magnitude);
-  if (power.size() < 2) power.insert(0, "0");
-  return mantissa + "E" + (d.exponent < 0 ? "-" : "+") + power;
+  text.append(d.exponent < 0 ? "E-" : "E+");
+  if (magnitude < 10) text += '0';
+  return text + std::to_string(magnitude);
 }
 
 // Fixed notation while it needs no more than the seven digits' room.
@@ -78,7 +80,9 @@ std::string formatNumber(float value) {
   if (std::isinf(value)) return sign + "INF ";
   if (value == 0) return " 0 ";
   const Decimal d = roundDecimal(value);
-  return sign + (fitsFixed(d) ? fixedForm(d) : exponentForm(d)) + " ";
+  std::string text = sign;
+  text += fitsFixed(d) ? fixedForm(d) : exponentForm(d);
+  return text + " ";
 }
 
 }  // namespace zonedial

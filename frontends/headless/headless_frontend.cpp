@@ -42,10 +42,12 @@ const char* eventName(ScreenEvent event) {
 }
 
 std::string header(const VideoMemory& screen, int number, ScreenCue cue) {
-  std::string line = "=== " + std::to_string(number) + " " + eventName(cue.event);
-  if (cue.event == ScreenEvent::pause) line += "=" + std::to_string(cue.pauseCount);
-  line += " mode=" + std::to_string(screen.mode) + " cursor=" + std::to_string(screen.cursorRow) +
-          "," + std::to_string(screen.cursorColumn) + "\n";
+  std::string line = "=== ";
+  line.append(std::to_string(number)).append(" ").append(eventName(cue.event));
+  if (cue.event == ScreenEvent::pause) line.append("=").append(std::to_string(cue.pauseCount));
+  line.append(" mode=").append(std::to_string(screen.mode));
+  line.append(" cursor=").append(std::to_string(screen.cursorRow));
+  line.append(",").append(std::to_string(screen.cursorColumn)).append("\n");
   return line;
 }
 

@@ -162,7 +162,7 @@ TEST_P(FileSystemTest, ListsTheCurrentDirectory) {
   ASSERT_EQ(listing.error, 0);
   std::vector<std::string> names;
   for (const DirectoryEntry& e : listing.entries) {
-    names.push_back(e.name + (e.directory ? "/" : ":" + std::to_string(e.size)));
+    names.push_back(e.directory ? e.name + "/" : e.name + ":" + std::to_string(e.size));
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"DUP.TXT:5", "Data/", "Notes/", "README.TXT:6",

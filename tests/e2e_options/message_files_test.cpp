@@ -37,11 +37,11 @@ TEST(MessageFiles, AnyContentIsShownOrEndsWithTheReportButNeverCrashes) {
       {"every byte", everyByte(), true},
       {"many lines", manyLines(100000), true},
       {"one huge item", std::string(3'000'000, 'x'), true},
-      {"one huge quoted item", "\"" + std::string(1'000'000, 'q'), true},
+      {"one huge quoted item", std::string(1, '"').append(1'000'000, 'q'), true},
       {"lf only", std::string(20000, '\n') + "z", true},
       {"only commas", std::string(5000, ','), true},
       {"only quotes", std::string(5001, '"'), true},
-      {"ctrl-z first", "\x1a" + manyLines(10), true},
+      {"ctrl-z first", std::string("\x1a").append(manyLines(10)), true},
       {"blanks after the last line end", "\"a\"\r\n   ", false},
       {"only blanks", "     ", false},
   };

@@ -45,8 +45,8 @@ void textPage(VideoMemory& screen) {
   write(screen, 1, 1, "Terminal demo: g picture, t text, q quit", 15, 1);
   for (int fg = 0; fg < 16; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
-      write(screen, 3 + fg, 1 + bg * 6, "F" + std::to_string(fg) + "B" + std::to_string(bg), fg,
-            bg);
+      const std::string label = std::string("F") + std::to_string(fg) + "B" + std::to_string(bg);
+      write(screen, 3 + fg, 1 + bg * 6, label, fg, bg);
     }
   }
   write(screen, 20, 1, "Blinking", 20, 0);
