@@ -16,6 +16,9 @@ function(zonedial_library name)
   zonedial_tests(${name}_tests DIR ${ARG_DIR} DEPS ${name} ${ARG_TEST_DEPS})
 endfunction()
 
+# Every test executable, so a build can make only what `ctest -R '_tests$'` runs.
+add_custom_target(unit_tests)
+
 # The unit tests of one folder, in one executable.
 function(zonedial_tests name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -28,6 +31,7 @@ function(zonedial_tests name)
   target_compile_definitions(${name} PRIVATE ZONEDIAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZONEDIAL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+  add_dependencies(unit_tests ${name})
 endfunction()
 
 # A libFuzzer target for a pure parser: DIR/NAME_fuzz.cpp, only with clang.
