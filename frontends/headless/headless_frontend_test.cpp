@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/scratch_directory.h"
+
 namespace zonedial::platform {
 namespace {
 
@@ -55,7 +57,7 @@ struct Pipe {
   int fds[2] = {-1, -1};
 };
 
-class Headless : public testing::Test {
+class Headless : public ::testing::Test {
  protected:
   explicit Headless(HeadlessOptions options = {})
       : frontend(input.fds[0], output.fds[1], tones, std::move(options)) {}
@@ -178,18 +180,18 @@ TEST(HeadlessSnapshot, AttributeRowsGiveEveryCellsColoursAsSet) {
   EXPECT_EQ(text.substr(plain.size()), expected);
 }
 
+// The pictures go to a directory that does not exist yet, inside a scratch
+// one that is removed after the test.
 class HeadlessPictures : public Headless {
  protected:
-  HeadlessPictures() : Headless(pictureOptions()) {}
-  ~HeadlessPictures() override { std::filesystem::remove_all(dir()); }
-  static std::filesystem::path dir() {
-    return std::filesystem::temp_directory_path() / ("zd_headless_" + std::to_string(::getpid())) /
-           "shots";
-  }
-  static HeadlessOptions pictureOptions() {
-    std::filesystem::remove_all(dir().parent_path());
-    return {false, dir()};
-  }
+  HeadlessPictures()
+      : HeadlessPictures(std::make_unique<testing::ScratchDirectory>("zd_headless")) {}
+  std::filesystem::path dir() const { return scratch_->path() / "shots"; }
+
+ private:
+  explicit HeadlessPictures(std::unique_ptr<testing::ScratchDirectory> scratch)
+      : Headless({false, scratch->path() / "shots"}), scratch_(std::move(scratch)) {}
+  std::unique_ptr<testing::ScratchDirectory> scratch_;
 };
 
 TEST_F(HeadlessPictures, WritesAPngForEverySnapshotInModeEightOnly) {

@@ -14,6 +14,7 @@
 
 #include "platform/child/key_bytes.h"
 #include "platform/child/session_processes.h"
+#include "platform/testing/scratch_directory.h"
 
 namespace zonedial::platform {
 namespace {
@@ -140,8 +141,8 @@ TEST(ChildTerminalTest, KeysReachTheChildAsATerminalSendsThem) {
 }
 
 TEST(ChildTerminalTest, StartFailuresGiveTheirErrno) {
-  const std::string notExecutable =
-      testing::TempDir() + "/zd_child_not_executable_" + std::to_string(getpid());
+  const testing::ScratchDirectory scratch("zd_child");
+  const std::string notExecutable = (scratch.path() / "not_executable").string();
   std::ofstream(notExecutable) << "#!/bin/sh\n";
   chmod(notExecutable.c_str(), 0644);
   struct Case {

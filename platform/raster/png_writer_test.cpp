@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/scratch_directory.h"
+
 namespace zonedial::platform {
 namespace {
 
@@ -90,17 +92,16 @@ TEST(PngWriter, RgbPicturesOfAnySizeKeepEveryPixel) {
 }
 
 TEST(PngWriter, WritesTheFileAndReportsAFailure) {
-  char dir[] = "/tmp/zd_png_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path path = std::filesystem::path(dir) / "1.png";
+  const testing::ScratchDirectory scratch("zd_png");
+  const std::filesystem::path& dir = scratch.path();
+  const std::filesystem::path path = dir / "1.png";
   const auto screen = pattern();
   ASSERT_TRUE(writePng(*screen, path));
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, encodePng(*screen));
   expectPicture(decode(bytes), *screen);
-  EXPECT_FALSE(writePng(*screen, std::filesystem::path(dir) / "missing" / "2.png"));
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(writePng(*screen, dir / "missing" / "2.png"));
 }
 
 // Pictures of any size, odd ones and a single pixel among them, keep every

@@ -325,6 +325,10 @@ TEST_F(SdlToneDeviceTest, TheDefaultDriverSaysNothingOnStandardError) {
   // On a machine without a sound card the default driver fails noisily; the
   // device falls back without a word.
   ScopedEnvironment driver("SDL_AUDIODRIVER", nullptr);
+  // Without a runtime directory the sound library would make one in /tmp and
+  // link it from ~/.config; it gets one in the test's directory instead.
+  std::optional<ScopedEnvironment> runtime;
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) runtime.emplace("XDG_RUNTIME_DIR", dir.c_str());
   CapturedStderr captured((dir / "stderr").string());
   {
     SdlToneDevice device(true);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -48,18 +49,23 @@ std::string output(const std::string& command) {
 }
 
 // One zonedial in a detached tmux session of its own server, in a scratch
-// directory with the given settings. The session and the directory go with it.
+// directory with the given settings. The session, the server's socket and the
+// directory go with it.
 class TmuxRun {
  public:
   TmuxRun(const std::string& display, const std::map<std::string, std::string>& environment)
       : dir_(fs::temp_directory_path() /
              ("zd_sound_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(++count_))),
-        socket_("zd_sound_" + std::to_string(::getpid()) + "_" + std::to_string(count_)) {
+        socket_((dir_ / "tmux.socket").string()) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "Graphics.zd2", std::ios::binary) << display << "\r\n";
     std::ofstream(dir_ / "config.zd2", std::ios::binary) << "SA\r\n";
     // The timings below were chosen for 500 us a count, half the default.
     std::string env = "env ZONEDIAL_COUNT_US=500";
+    // Without a runtime directory the sound library would make one in /tmp
+    // and link it from ~/.config.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+      env += " XDG_RUNTIME_DIR=" + quoted(dir_.string());
     for (const auto& [name, value] : environment) env += " " + name + "=" + quoted(value);
     const std::string inner = "cd " + quoted(dir_.string()) + " && " + env + " " +
                               quoted(ZONEDIAL_PROGRAM) + " --interface terminal; echo $? > status";
@@ -67,13 +73,15 @@ class TmuxRun {
   }
   ~TmuxRun() {
     // The server has usually gone with the program already.
-    std::system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
+    std::system(("tmux -S " + quoted(socket_) + " kill-server 2>/dev/null").c_str());
     fs::remove_all(dir_);
   }
 
   void type(const std::string& keys) { tmux("send-keys -l " + quoted(keys)); }
   void enter() { tmux("send-keys Enter"); }
-  std::string screen() { return output("tmux -L " + socket_ + " capture-pane -p 2>/dev/null"); }
+  std::string screen() {
+    return output("tmux -S " + quoted(socket_) + " capture-pane -p 2>/dev/null");
+  }
 
   bool waitFor(const std::string& text, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -98,13 +106,13 @@ class TmuxRun {
 
  private:
   void tmux(const std::string& arguments) {
-    const std::string command = "tmux -L " + socket_ + " " + arguments;
+    const std::string command = "tmux -S " + quoted(socket_) + " " + arguments;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
   static inline int count_ = 0;
   fs::path dir_;
-  std::string socket_;
+  const std::string socket_;
 };
 
 class TerminalSoundTest : public ::testing::Test {

@@ -3,11 +3,17 @@
 # Sourced by the tmux tests; every tmux call goes to our own socket.
 
 export LC_ALL=C.UTF-8  # the checks below match UTF-8 text
-TMUX_SOCKET="zd-term-test-$$"
 WORK="$(mktemp -d)"
 FAILURES=0
+# Without a runtime directory the sound library makes one in /tmp and links
+# it from ~/.config; the panes' programs get one inside $WORK instead.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
-tm() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+# The server's socket lives in $WORK, so it goes with it.
+tm() { tmux -S "$WORK/tmux.socket" -f /dev/null "$@"; }
 
 cleanup() {
   tm kill-server 2>/dev/null
