@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_output.h"
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
 #include "app/session_options.h"
@@ -124,10 +125,7 @@ int main(int argc, char** argv) {
   zonedial::platform::openClosedStandardDescriptors();
   // The directory first, so the answers and the session both read its settings.
   const zonedial::WorkingDirectoryChoice place = zonedial::takeDirectoryOptions(argc, argv);
-  if (!place.complaint.empty()) {
-    std::fprintf(stderr, "zonedial: %s\n%s", place.complaint.c_str(), kUsage.data());
-    return 2;
-  }
+  if (!place.complaint.empty()) return zonedial::refuseUsage(stderr, "zonedial", place.complaint);
   if (const std::string problem = zonedial::enterWorkingDirectory(place, environment);
       !problem.empty()) {
     std::fprintf(stderr, "zonedial: %s\n", problem.c_str());
@@ -141,17 +139,18 @@ int main(int argc, char** argv) {
   const zonedial::CommandLine line = zonedial::parseCommandLine(argc, arguments);
   switch (line.action) {
     case zonedial::CommandLine::Action::help:
-      std::fputs(kUsage.data(), stdout);
-      std::fputs(kWindowKeys.data(), stdout);
-      return 0;
+      return zonedial::printOutput(stdout, stderr, "zonedial",
+                                   std::string(kUsage) + std::string(kWindowKeys));
     case zonedial::CommandLine::Action::version:
-      std::puts("zonedial 2.0.0");
-      return 0;
+      return zonedial::printOutput(stdout, stderr, "zonedial", "zonedial 2.0.0\n");
     case zonedial::CommandLine::Action::refuse:
-      std::fprintf(stderr, "zonedial: %s\n%s", line.complaint.c_str(), kUsage.data());
-      return 2;
+      return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
     case zonedial::CommandLine::Action::run:
       break;
+  }
+  if (const std::string complaint = zonedial::environmentComplaint(environment);
+      !complaint.empty()) {
+    return zonedial::refuseUsage(stderr, "zonedial", complaint);
   }
   const Interface interface = zonedial::chooseInterface(
       line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1),

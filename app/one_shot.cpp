@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/command_output.h"
 #include "console/errors.h"
 #include "console/files/file_table.h"
 #include "directory/directory_stream.h"
@@ -19,9 +20,6 @@ constexpr std::string_view kHomeFile = "config.zd2";
 constexpr std::string_view kNoHome =
     "zonedial: no home area: give --home CODE, or write config.zd2 in the working directory "
     "(zonedial-setup does)\n";
-constexpr std::string_view kOneShotUsage =
-    "Usage: zonedial --check PREFIX... [--home CODE] [--json]\n"
-    "       zonedial --list [--home CODE] [--json]\n";
 constexpr std::size_t kListWidth = 78;
 constexpr std::size_t kCityColumn = 18;  // the longest city name and a blank
 
@@ -266,10 +264,7 @@ SettingsHome readSettingsHome() {
 }
 
 int runOneShot(const OneShotCommand& command) {
-  if (!command.complaint.empty()) {
-    std::fprintf(stderr, "zonedial: %s\n%s", command.complaint.c_str(), kOneShotUsage.data());
-    return 2;
-  }
+  if (!command.complaint.empty()) return refuseUsage(stderr, "zonedial", command.complaint);
   const SettingsHome settings = command.request.home ? SettingsHome{} : readSettingsHome();
   const OneShotResult result = answerOneShot(command.request, settings);
   std::fputs(result.out.c_str(), stdout);

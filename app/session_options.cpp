@@ -15,19 +15,21 @@ CommandLine refuse(std::string complaint) {
   return {CommandLine::Action::refuse, std::nullopt, std::move(complaint)};
 }
 
-long countMicroseconds(const char* text) {
-  if (text == nullptr) return kDefaultCountMicroseconds;
-  const std::string_view value(text);
-  long count = 0;
-  const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), count);
-  if (status != std::errc{} || end != value.data() + value.size() || count < 0) {
-    return kDefaultCountMicroseconds;
-  }
-  return count;
+// Digits only, as many as a long holds.
+std::optional<long> wholeNumber(std::string_view text) {
+  long number = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (status != std::errc{} || end != text.data() + text.size() || number < 0) return std::nullopt;
+  return number;
 }
 
 const char* nonEmpty(const char* text) {
   return text != nullptr && *text != '\0' ? text : nullptr;
+}
+
+long countMicroseconds(const char* text) {
+  if (nonEmpty(text) == nullptr) return kDefaultCountMicroseconds;
+  return wholeNumber(text).value_or(kDefaultCountMicroseconds);
 }
 
 }  // namespace
@@ -73,6 +75,16 @@ Interface chooseInterface(std::optional<Interface> option, const char* environme
 
 bool dumbTerminal(const char* term) {
   return term == nullptr || std::string_view(term).empty() || std::string_view(term) == "dumb";
+}
+
+std::string environmentComplaint(const EnvironmentLookup& lookup) {
+  if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
+    return "unknown interface '" + std::string(name) + "' in ZONEDIAL_INTERFACE";
+  }
+  if (const char* count = nonEmpty(lookup("ZONEDIAL_COUNT_US")); count && !wholeNumber(count)) {
+    return "ZONEDIAL_COUNT_US '" + std::string(count) + "' is not a whole number of microseconds";
+  }
+  return {};
 }
 
 ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable) {

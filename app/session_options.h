@@ -40,6 +40,11 @@ bool dumbTerminal(const char* term);
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
+// What is wrong with the settings of the environment, for a refusal (status
+// 2); empty when nothing is. ZONEDIAL_INTERFACE must name an interface and
+// ZONEDIAL_COUNT_US be a non-negative whole number; empty counts as unset.
+std::string environmentComplaint(const EnvironmentLookup& lookup);
+
 // ZONEDIAL_COUNT_US (default 1000), the interpreter ($COMSPEC, else $SHELL,
 // else /bin/sh) and zonedial-setup in the directory of `executable`.
 ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::string& executable);

@@ -86,6 +86,40 @@ TEST(DumbTerminal, TermValues) {
   }
 }
 
+// A value that is set must be understood; an empty one counts as unset.
+TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
+  struct Case {
+    const char* interface;
+    const char* count;
+    std::string complaint;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, nullptr, ""},
+      {"headless", "0", ""},
+      {"window", "1200", ""},
+      {"terminal", "007", ""},
+      {"", "", ""},
+      {"bogus", nullptr, "unknown interface 'bogus' in ZONEDIAL_INTERFACE"},
+      {"Headless", nullptr, "unknown interface 'Headless' in ZONEDIAL_INTERFACE"},
+      {" headless", nullptr, "unknown interface ' headless' in ZONEDIAL_INTERFACE"},
+      {nullptr, "-3", "ZONEDIAL_COUNT_US '-3' is not a whole number of microseconds"},
+      {nullptr, "12x", "ZONEDIAL_COUNT_US '12x' is not a whole number of microseconds"},
+      {nullptr, "+5", "ZONEDIAL_COUNT_US '+5' is not a whole number of microseconds"},
+      {nullptr, " 5", "ZONEDIAL_COUNT_US ' 5' is not a whole number of microseconds"},
+      {nullptr, "1.5", "ZONEDIAL_COUNT_US '1.5' is not a whole number of microseconds"},
+      {nullptr, "99999999999999999999",
+       "ZONEDIAL_COUNT_US '99999999999999999999' is not a whole number of microseconds"},
+      {"bogus", "12x", "unknown interface 'bogus' in ZONEDIAL_INTERFACE"},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&](std::string_view name) -> const char* {
+      return name == "ZONEDIAL_INTERFACE" ? c.interface : name == "ZONEDIAL_COUNT_US" ? c.count : nullptr;
+    };
+    EXPECT_EQ(environmentComplaint(lookup), c.complaint)
+        << (c.interface ? c.interface : "(unset)") << " " << (c.count ? c.count : "(unset)");
+  }
+}
+
 TEST(ConsoleSettingsFromEnvironment, Cases) {
   struct Case {
     std::map<std::string, std::string> environment;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_output.h"
 #include "app/session_options.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
@@ -38,6 +39,7 @@ using zonedial::setup::SetupCommand;
 constexpr std::string_view kUsage =
     "Usage: zonedial-setup [--interface terminal|window|teletype|headless]\n"
     "       zonedial-setup --display C|E --home CODE\n"
+    "       zonedial-setup --help | --version\n"
     "Sets the display type (C colour text, E graphics) and the home area\n"
     "(A B BP C F GG I NB O P SA S T YL) in Graphics.zd2 and config.zd2 in the\n"
     "current directory. Without --display and --home it asks, then starts\n"
@@ -121,6 +123,11 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
 }
 
 int runDialogueAndStart(const SetupCommand& command) {
+  const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
+  if (const std::string complaint = zonedial::environmentComplaint(environment);
+      !complaint.empty()) {
+    return zonedial::refuseUsage(stderr, "zonedial-setup", complaint);
+  }
   const Interface interface = zonedial::chooseInterface(
       zonedial::interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
       isatty(STDIN_FILENO) && isatty(STDOUT_FILENO),
@@ -140,14 +147,11 @@ int main(int argc, char** argv) {
   try {
     switch (command.action) {
       case SetupCommand::Action::help:
-        std::fputs(kUsage.data(), stdout);
-        return 0;
+        return zonedial::printOutput(stdout, stderr, "zonedial-setup", kUsage);
       case SetupCommand::Action::version:
-        std::puts("zonedial-setup 2.0.0");
-        return 0;
+        return zonedial::printOutput(stdout, stderr, "zonedial-setup", "zonedial-setup 2.0.0\n");
       case SetupCommand::Action::refuse:
-        std::fprintf(stderr, "zonedial-setup: %s\n%s", command.complaint.c_str(), kUsage.data());
-        return 2;
+        return zonedial::refuseUsage(stderr, "zonedial-setup", command.complaint);
       case SetupCommand::Action::write:
         return writeOrComplain(command.settings);
       case SetupCommand::Action::dialogue:

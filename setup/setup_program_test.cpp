@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 using zonedial::setup::scratch::bytesOf;
 using zonedial::setup::scratch::putBytes;
 
+const std::string kHint = "Try 'zonedial-setup --help'.\n";
+
 struct Outcome {
   int status = -1;
   std::string out;
@@ -37,11 +39,13 @@ class SetupProgramTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome run(const std::string& args, std::string_view input = "") {
+  // `environment`: assignments for the program; `output`: where its standard output goes.
+  Outcome run(const std::string& args, std::string_view input = "",
+              const std::string& environment = "", const std::string& output = "../out") {
     putBytes(dir_ / "input", input);
-    const std::string command = "cd '" + work().string() + "' && env -u ZONEDIAL_INTERFACE '" +
-                                (dir_ / "bin/zonedial-setup").string() + "' " + args +
-                                " < ../input > ../out 2> ../err";
+    const std::string command = "cd '" + work().string() + "' && env -u ZONEDIAL_INTERFACE " +
+                                environment + " '" + (dir_ / "bin/zonedial-setup").string() + "' " +
+                                args + " < ../input > " + output + " 2> ../err";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, bytesOf(dir_ / "out"),
             bytesOf(dir_ / "err")};
@@ -99,16 +103,52 @@ TEST_F(SetupProgramTest, RefusedValuesChangeNoFile) {
     const Outcome result = run(c.args);
     EXPECT_EQ(result.status, 2) << c.args;
     EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
-    EXPECT_NE(result.err.find("Usage: zonedial-setup"), std::string::npos);
+    // One line that says what, one that points to the help, nothing more.
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - kHint.size() - 1) << result.err;
+    EXPECT_TRUE(result.err.ends_with(kHint)) << result.err;
     EXPECT_EQ(file("Graphics.zd2"), "C\r\n");
     EXPECT_FALSE(exists("config.zd2"));
   }
 }
 
+// The dialogue refuses a setting of the environment it does not understand,
+// as zonedial does, before it asks anything or starts anything.
+TEST_F(SetupProgramTest, SettingsOfTheEnvironmentMustBeUnderstood) {
+  struct Case {
+    std::string environment;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ZONEDIAL_INTERFACE=bogus",
+       "zonedial-setup: unknown interface 'bogus' in ZONEDIAL_INTERFACE\n"},
+      {"ZONEDIAL_COUNT_US=12x",
+       "zonedial-setup: ZONEDIAL_COUNT_US '12x' is not a whole number of microseconds\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome result = run("", "E\nSA\n", c.environment);
+    EXPECT_EQ(result.status, 2) << c.environment;
+    EXPECT_EQ(result.err, c.message + kHint) << c.environment;
+    EXPECT_EQ(result.out, "") << c.environment;
+    EXPECT_FALSE(exists("Graphics.zd2"));
+    EXPECT_FALSE(exists("started.txt"));
+  }
+}
+
 TEST_F(SetupProgramTest, HelpAndVersion) {
-  EXPECT_TRUE(run("--help").out.starts_with("Usage: zonedial-setup"));
+  const Outcome help = run("--help");
+  EXPECT_TRUE(help.out.starts_with("Usage: zonedial-setup")) << help.out;
+  EXPECT_NE(help.out.find("zonedial-setup --help | --version\n"), std::string::npos) << help.out;
   EXPECT_EQ(run("--version").out, "zonedial-setup 2.0.0\n");
   EXPECT_EQ(run("--version").status, 0);
+}
+
+// Help and version that cannot be written are an error, not a success.
+TEST_F(SetupProgramTest, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::string args : {"--help", "--version"}) {
+    const Outcome result = run(args, "", "", "/dev/full");
+    EXPECT_EQ(result.status, 1) << args;
+    EXPECT_EQ(result.err, "zonedial-setup: write error: No space left on device\n") << args;
+  }
 }
 
 TEST_F(SetupProgramTest, TheDialogueShowsTheValuesNowSetSavesAndStartsZonedial) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -406,35 +407,72 @@ TEST(HandOver, ExecsTheSetupProgramBeside) {
   EXPECT_EQ(result.trailing, "setup in " + dir.path().string() + "\n");
 }
 
-// The program takes no arguments but these; anything else is refused before
-// the screen is touched.
-TEST(CommandLine, OnlyItsOwnOptions) {
+struct CommandOutcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The built zonedial with `arguments` and the `environment` assignments, input
+// from /dev/null, output to `output` (by default a file that is read back).
+CommandOutcome runCommand(const std::string& environment, const std::string& arguments,
+                          const std::string& output = "") {
+  WorkDir dir;
+  const std::string out = output.empty() ? (dir.path() / "out").string() : output;
+  const std::string command = "env -u ZONEDIAL_INTERFACE -u ZONEDIAL_COUNT_US " + environment +
+                              " " + builtProgram().string() + " " + arguments + " </dev/null >" +
+                              out + " 2>" + (dir.path() / "err").string();
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("out").value_or(""),
+          dir.read("err").value_or("")};
+}
+
+// The program takes no arguments but these, and no setting of the environment
+// it does not understand; anything else is refused before the screen is
+// touched, with one line that says what and one that points to --help.
+TEST(CommandLine, OnlyItsOwnOptionsAndSettings) {
   struct Case {
+    std::string environment;
     std::string arguments;
     int status;
     std::string output;  // the start of standard output
+    std::string error;   // all of standard error
   };
+  const std::string hint = "Try 'zonedial --help'.\n";
   const std::vector<Case> cases = {
-      {"--version", 0, "zonedial 2.0.0\n"},
-      {"--help", 0, "Usage: zonedial [--interface terminal|window|teletype|headless]"},
-      {"--bogus", 2, ""},
-      {"--interface gui", 2, ""},
-      {"config.zd2", 2, ""},
+      {"", "--version", 0, "zonedial 2.0.0\n", ""},
+      {"", "--help", 0, "Usage: zonedial [--interface terminal|window|teletype|headless]", ""},
+      {"", "--bogus", 2, "", "zonedial: unknown argument '--bogus'\n" + hint},
+      {"", "--interface gui", 2, "", "zonedial: unknown interface 'gui'\n" + hint},
+      {"", "config.zd2", 2, "", "zonedial: unknown argument 'config.zd2'\n" + hint},
+      {"", "--directory", 2, "", "zonedial: --directory needs a directory\n" + hint},
+      {"", "--json", 2, "", "zonedial: --json and --home go with --check or --list\n" + hint},
+      {"ZONEDIAL_INTERFACE=bogus", "", 2, "",
+       "zonedial: unknown interface 'bogus' in ZONEDIAL_INTERFACE\n" + hint},
+      {"ZONEDIAL_COUNT_US=-3", "--interface headless", 2, "",
+       "zonedial: ZONEDIAL_COUNT_US '-3' is not a whole number of microseconds\n" + hint},
+      {"ZONEDIAL_COUNT_US=fast", "", 2, "",
+       "zonedial: ZONEDIAL_COUNT_US 'fast' is not a whole number of microseconds\n" + hint},
+      {"ZONEDIAL_INTERFACE=bogus", "--version", 0, "zonedial 2.0.0\n", ""},
   };
   for (const Case& c : cases) {
-    const std::string command =
-        builtProgram().string() + " " + c.arguments + " </dev/null 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
-    EXPECT_EQ(output.substr(0, c.output.size()), c.output) << c.arguments;
+    const CommandOutcome result = runCommand(c.environment, c.arguments);
+    const std::string what = c.environment + " " + c.arguments;
+    EXPECT_EQ(result.status, c.status) << what;
+    EXPECT_EQ(result.out.substr(0, c.output.size()), c.output) << what;
     if (c.output.empty()) {
-      EXPECT_EQ(output, "") << c.arguments;
+      EXPECT_EQ(result.out, "") << what;
     }
+    EXPECT_EQ(result.err, c.error) << what;
+  }
+}
+
+// Help and version that cannot be written are an error, not a success.
+TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::string arguments : {"--help", "--version"}) {
+    const CommandOutcome result = runCommand("", arguments, "/dev/full");
+    EXPECT_EQ(result.status, 1) << arguments;
+    EXPECT_EQ(result.err, "zonedial: write error: No space left on device\n") << arguments;
   }
 }
 
