@@ -29,7 +29,10 @@ bool startsWith(std::string_view text, std::string_view start) {
 
 std::string codeList() {
   std::string list;
-  for (std::string_view code : homeCodes()) list += (list.empty() ? "" : " ") + std::string(code);
+  for (std::string_view code : homeCodes()) {
+    if (!list.empty()) list += ' ';
+    list += code;
+  }
   return list;
 }
 
@@ -88,8 +91,9 @@ std::string homeDescription(std::string_view code) {
   const auto index = known == codes.end() ? codes.size() - 1 : known - codes.begin();
   const std::string city(prefixListCity(static_cast<int>(index) + 1));
   if (known != codes.end()) return city + " (" + std::string(code) + ")";
-  return "\"" + shownCode(code) + "\", which counts as " + city + " (" + std::string(codes.back()) +
-         ")";
+  std::string text = "\"";
+  text.append(shownCode(code)).append("\", which counts as ").append(city);
+  return text.append(" (").append(codes.back()).append(")");
 }
 
 std::string jsonString(std::string_view utf8) {
