@@ -106,7 +106,7 @@ TEST(ChildTerminalTest, APagerPagesTwentyFourLinesWithItsPromptOnRowTwentyFive) 
   if (std::system("command -v less >/dev/null") != 0) GTEST_SKIP() << "less is not installed";
   VideoMemory screen;
   ChildTerminal child;
-  ASSERT_EQ(child.start(sh("seq 100 | LESS= LESSOPEN= LESSCLOSE= less"), screen, {}), 0);
+  ASSERT_EQ(child.start(sh("seq 100 | LESS= LESSOPEN= LESSCLOSE= LESSHISTFILE=- less"), screen, {}), 0);
   ASSERT_TRUE(pumpUntilRowReads(child, screen, kRows, ":")) << screenText(screen);
   expectRowsCount(screen, 1);
   child.sendKey(Key::character(' '));

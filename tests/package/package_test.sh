@@ -16,7 +16,9 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.l
 deb=$work/out/zonedial_2.0.0_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$work/out"; fail "no $deb"; exit 1; }
 
-lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+# lintian leaves a file of its own in the temporary directory: give it ours.
+TMPDIR=$work lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian"; }
 grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
 
 # Dependencies come from the shared libraries, so the ones linked are named.

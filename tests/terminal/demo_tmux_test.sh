@@ -155,11 +155,10 @@ for signal in TERM HUP INT; do
 done
 
 # Suspension, by Ctrl-Z or SIGTSTP, gives the terminal back to the shell;
-# fg draws the screen again. Job control needs an interactive shell, whose
-# history stays in $WORK.
+# fg draws the screen again. Job control needs an interactive shell.
 for how in key signal; do
   name="suspend_$how"
-  tm new-session -d -s "$name" -x 90 -y 28 "HISTFILE=$WORK/$name.history bash --norc --noprofile -i"
+  tm new-session -d -s "$name" -x 90 -y 28 "bash --norc --noprofile -i"
   tm send-keys -t "$name" "PS1='$ '; stty -g > $WORK/$name.before" Enter
   tm send-keys -t "$name" "TERMINAL_DEMO_PIDFILE=$WORK/$name.pid $DEMO; stty -g > $WORK/$name.after" Enter
   wait_file "$WORK/$name.pid"

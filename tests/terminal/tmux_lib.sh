@@ -5,6 +5,10 @@
 export LC_ALL=C.UTF-8  # the checks below match UTF-8 text
 WORK="$(mktemp -d)"
 FAILURES=0
+# What the panes' programs keep in a home (a shell's or a pager's history)
+# stays in $WORK.
+export HOME="$WORK/home"
+mkdir "$HOME"
 # Without a runtime directory the sound library makes one in /tmp and links
 # it from ~/.config; the panes' programs get one inside $WORK instead.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
