@@ -16,9 +16,6 @@ function(zonedial_library name)
   zonedial_tests(${name}_tests DIR ${ARG_DIR} DEPS ${name} ${ARG_TEST_DEPS})
 endfunction()
 
-# Every test executable, so a build can make only what `ctest -R '_tests$'` runs.
-add_custom_target(unit_tests)
-
 # The unit tests of one folder, in one executable.
 function(zonedial_tests name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -31,7 +28,26 @@ function(zonedial_tests name)
   target_compile_definitions(${name} PRIVATE ZONEDIAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZONEDIAL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  add_dependencies(unit_tests ${name})
+endfunction()
+
+# The target unit_tests: every executable named NAME_tests in DIR and below,
+# so a build can make only what `ctest -R '_tests$'` runs. Called once, after
+# every folder is added.
+function(zonedial_unit_tests_target dir)
+  if(NOT TARGET unit_tests)
+    add_custom_target(unit_tests)
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+      add_dependencies(unit_tests ${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    zonedial_unit_tests_target(${folder})
+  endforeach()
 endfunction()
 
 # A libFuzzer target for a pure parser: DIR/NAME_fuzz.cpp, only with clang.
