@@ -122,7 +122,8 @@ std::string LinePrinter::endLine() {
 std::string LinePrinter::completeLine(const std::string& text) {
   if (blank(text)) return blankLine();
   lastBlank_ = false;
-  std::string out = freshLine() + cp437ToUtf8(text) + "\n";
+  std::string out = freshLine();
+  out.append(cp437ToUtf8(text)).append("\n");
   atLineStart_ = true;
   return out;
 }
@@ -205,7 +206,7 @@ void LinePrinter::cursorMoved() {
 
 std::string LinePrinter::note(std::string_view words) {
   std::string out = endLine();
-  out += freshLine() + cp437ToUtf8(words) + "\n";
+  out.append(freshLine()).append(cp437ToUtf8(words)).append("\n");
   atLineStart_ = true;
   lastBlank_ = false;
   return out;

@@ -41,7 +41,7 @@ std::string screenshotName(const std::tm& when, int number) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &when);
   std::string name = std::string("zonedial-") + stamp;
-  if (number > 0) name += "-" + std::to_string(number);
+  if (number > 0) name.append("-").append(std::to_string(number));
   return name + ".png";
 }
 

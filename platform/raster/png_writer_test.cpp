@@ -75,7 +75,7 @@ TEST(PngWriter, DecodesToThePaletteColoursOfEveryPixel) {
 TEST(PngWriter, RgbPicturesOfAnySizeKeepEveryPixel) {
   const struct { int width, height; } sizes[] = {{1, 1}, {3, 2}, {2, 5}, {640, 400}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
     std::vector<uint32_t> rgb;
     for (int i = 0; i < size.width * size.height; ++i) {
       rgb.push_back((static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF);

@@ -32,10 +32,15 @@ constexpr std::string_view kPrompt = "What are the first";
 constexpr std::string_view kDa1Query = "\x1b[c";
 
 struct Terminal {
-  std::string answer;    // written once the DA1 query came
-  int pixelWidth = 800;  // what the kernel reports, 0 for nothing
-  int pixelHeight = 500;
-  int answerDelayMs = 0;  // the answer comes this long after the queries
+  Terminal(std::string answer, int pixelWidth = 800, int pixelHeight = 500, int answerDelayMs = 0)
+      : answer(std::move(answer)),
+        pixelWidth(pixelWidth),
+        pixelHeight(pixelHeight),
+        answerDelayMs(answerDelayMs) {}
+  std::string answer;  // written once the DA1 query came
+  int pixelWidth;      // what the kernel reports, 0 for nothing
+  int pixelHeight;
+  int answerDelayMs;  // the answer comes this long after the queries
 };
 
 // The program on a pseudo-terminal of 80x25; the test plays the terminal.
