@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -337,6 +338,16 @@ TEST(TeletypeSession, ShellOnTheTerminalKeepsCtrlCForItself) {
   EXPECT_TRUE(session.shown().ends_with("Greater Brisavale Edition\n"));
 }
 
+// The synthesiser printing phonemes of `input` (shell words). It opens the
+// sound server all the same: without a runtime directory the sound library
+// would make one in /tmp and link it from ~/.config, so it gets one in `dir`.
+std::string phonemesCommand(const WorkDir& dir, const std::string& input) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR") != nullptr
+                                  ? ""
+                                  : "XDG_RUNTIME_DIR='" + dir.path().string() + "' ";
+  return runtime + "espeak-ng -q -x " + input + " 2>&1";
+}
+
 // What a screen reader says: the synthesiser's phonemes for the whole
 // session hold no "block" and no "braille", and it reads to the end.
 TEST(TeletypeSession, ReadsThroughInASpeechSynthesiser) {
@@ -348,7 +359,7 @@ TEST(TeletypeSession, ReadsThroughInASpeechSynthesiser) {
   const RunResult run = runZonedial(dir, typedAll(wholeSession()), teletype());
   dir.write("session.txt", run.trailing);
   const std::string command =
-      "espeak-ng -q -x -f '" + (dir.path() / "session.txt").string() + "' 2>&1";
+      phonemesCommand(dir, "-f '" + (dir.path() / "session.txt").string() + "'");
   FILE* speech = ::popen(command.c_str(), "r");
   ASSERT_NE(speech, nullptr);
   std::string phonemes;
@@ -366,7 +377,8 @@ TEST(TeletypeSession, ReadsThroughInASpeechSynthesiser) {
 // terminal interface's graphics screen, drawn in braille, must name them.
 TEST(TeletypeSession, SpeechCheckSeesBrailleWhereItIs) {
   if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0) GTEST_SKIP();
-  FILE* speech = ::popen("echo 'a \xE2\xA3\xBF b' | espeak-ng -q -x 2>&1", "r");
+  WorkDir dir;
+  FILE* speech = ::popen(("echo 'a \xE2\xA3\xBF b' | " + phonemesCommand(dir, "")).c_str(), "r");
   ASSERT_NE(speech, nullptr);
   std::string phonemes;
   char buffer[512];
