@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The whole CI run (scripts/test) on CORES processors (default 2), in a fresh
-# copy of the committed tree, so nothing is built already: the wall time of
-# each step and of the whole. On a shared machine the figures include the
-# others' load; it is printed with them.
+# The whole CI run (scripts/test) on CORES processors (default 2: the first
+# ones this shell may use, so `taskset -c 4-7 bench/ci_time.sh` runs on 4 and
+# 5), in a fresh copy of the committed tree, so nothing is built already: the
+# wall time of each step and of the whole. On a shared machine the figures
+# include the others' load; it is printed with them.
 # Usage: bench/ci_time.sh [CORES] [COMMIT]
 set -euo pipefail
 cores=${1:-2}
@@ -11,13 +12,15 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git archive "$commit" | tar -x -C "$work"
-echo "CI run of $(git rev-parse --short "$commit") on $cores cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+cpus=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
+  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n "$cores" | paste -sd,)
+echo "CI run of $(git rev-parse --short "$commit") on $cores cores ($cpus), load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 # nproc follows the affinity, so scripts/test runs $cores jobs.
-(cd "$work" && taskset -c "0-$((cores - 1))" bash scripts/test) >"$work/log" 2>&1 || {
+(cd "$work" && taskset -c "$cpus" bash scripts/test) >"$work/log" 2>&1 || {
   tail -40 "$work/log"
   echo "scripts/test failed"
   exit 1
 }
-grep '^== \[' "$work/log"
+grep '^== \[' "$work/log" || true
 echo "whole run: $((SECONDS - start)) s, load after: $(cut -d' ' -f1-3 /proc/loadavg)"
