@@ -55,10 +55,17 @@ class Browser:
             os.dup2(to_chrome_r, 3)
             os.dup2(from_chrome_w, 4)
 
+        # What chromium and the libraries under it keep outside the profile (its
+        # settings and caches in the home, the sound server's runtime directory)
+        # goes into the profile too, which is removed at the end.
+        environment = dict(os.environ, HOME=self._profile,
+                           XDG_CONFIG_HOME=os.path.join(self._profile, "config"),
+                           XDG_CACHE_HOME=os.path.join(self._profile, "cache"))
+        environment.setdefault("XDG_RUNTIME_DIR", self._profile)
         self._process = subprocess.Popen(
             [shutil.which("chromium") or "chromium", *flags], pass_fds=(3, 4),
             preexec_fn=child_fds, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            stderr=subprocess.DEVNULL, env=environment)
         os.close(to_chrome_r)
         os.close(from_chrome_w)
         self._out = os.fdopen(to_chrome_w, "wb", buffering=0)
