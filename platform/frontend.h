@@ -28,6 +28,25 @@ struct ScreenCue {
   long pauseCount = 0;  // for ScreenEvent::pause
 };
 
+// The event's word, as snapshots and test probes name it.
+constexpr const char* screenEventName(ScreenEvent event) {
+  switch (event) {
+    case ScreenEvent::pause:
+      return "pause";
+    case ScreenEvent::input:
+      return "input";
+    case ScreenEvent::key:
+      return "key";
+    case ScreenEvent::child:
+      return "child";
+    case ScreenEvent::end:
+      return "end";
+    case ScreenEvent::refresh:
+      break;
+  }
+  return "refresh";
+}
+
 struct WaitResult {
   bool inputEnded = false;    // no key will ever come again (headless end of input)
   bool watchReady = false;    // the watched descriptor became readable

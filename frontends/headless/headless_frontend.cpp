@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "frontends/common/screen_text.h"
+#include "platform/process/full_write.h"
 #include "platform/raster/png_writer.h"
 
 namespace zonedial::platform {
@@ -23,27 +24,9 @@ constexpr int kSequenceWaitMs = 50;
 // Reads per look at the input, so that endless input cannot hold the program.
 constexpr int kReadsPerLook = 16;
 
-const char* eventName(ScreenEvent event) {
-  switch (event) {
-    case ScreenEvent::pause:
-      return "pause";
-    case ScreenEvent::input:
-      return "input";
-    case ScreenEvent::key:
-      return "key";
-    case ScreenEvent::child:
-      return "child";
-    case ScreenEvent::end:
-      return "end";
-    case ScreenEvent::refresh:
-      break;
-  }
-  return "refresh";
-}
-
 std::string header(const VideoMemory& screen, int number, ScreenCue cue) {
   std::string line = "=== ";
-  line.append(std::to_string(number)).append(" ").append(eventName(cue.event));
+  line.append(std::to_string(number)).append(" ").append(screenEventName(cue.event));
   if (cue.event == ScreenEvent::pause) line.append("=").append(std::to_string(cue.pauseCount));
   line.append(" mode=").append(std::to_string(screen.mode));
   line.append(" cursor=").append(std::to_string(screen.cursorRow));
@@ -115,19 +98,8 @@ void HeadlessFrontend::writePicture(const VideoMemory& screen) {
 }
 
 void HeadlessFrontend::writeAll(const std::string& text) const {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(outputFd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // An output left non-blocking by whoever started us: wait for room.
-      pollfd fd{outputFd_, POLLOUT, 0};
-      ::poll(&fd, 1, -1);
-      continue;
-    }
-    if (n <= 0) return;  // the reader has gone; nobody is left to tell
-    done += static_cast<std::size_t>(n);
-  }
+  // A reader that has gone leaves nobody to tell.
+  writeFully(outputFd_, text);
 }
 
 WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,

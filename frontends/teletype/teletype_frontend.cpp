@@ -11,6 +11,7 @@
 
 #include "frontends/teletype/own_terminal_child.h"
 #include "platform/codes/cp437.h"
+#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 
@@ -90,18 +91,8 @@ ToneDevice& TeletypeFrontend::toneDevice() {
 }
 
 void TeletypeFrontend::write(const std::string& bytes) const {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(outputFd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd fd{outputFd_, POLLOUT, 0};
-      ::poll(&fd, 1, -1);
-      continue;
-    }
-    if (n <= 0) return;  // the reader has gone; nobody is left to tell
-    done += static_cast<std::size_t>(n);
-  }
+  // A reader that has gone leaves nobody to tell.
+  writeFully(outputFd_, bytes);
 }
 
 void TeletypeFrontend::follow(const OutputStep& step) {

@@ -97,21 +97,9 @@ std::pair<int, int> shownSize(SDL_Window* window, const SDL_Surface& surface) {
 }
 
 std::string cueText(ScreenCue cue) {
-  switch (cue.event) {
-    case ScreenEvent::pause:
-      return "pause=" + std::to_string(cue.pauseCount);
-    case ScreenEvent::input:
-      return "input";
-    case ScreenEvent::key:
-      return "key";
-    case ScreenEvent::child:
-      return "child";
-    case ScreenEvent::end:
-      return "end";
-    case ScreenEvent::refresh:
-      break;
-  }
-  return "refresh";
+  std::string text = screenEventName(cue.event);
+  if (cue.event == ScreenEvent::pause) text.append("=").append(std::to_string(cue.pauseCount));
+  return text;
 }
 
 bool environmentSet(const char* name) {

@@ -50,24 +50,6 @@ class RecordingTones final : public ToneDevice {
   std::ofstream log_;
 };
 
-const char* eventName(ScreenEvent event) {
-  switch (event) {
-    case ScreenEvent::refresh:
-      return "refresh";
-    case ScreenEvent::pause:
-      return "pause";
-    case ScreenEvent::input:
-      return "input";
-    case ScreenEvent::key:
-      return "key";
-    case ScreenEvent::child:
-      return "child";
-    case ScreenEvent::end:
-      return "end";
-  }
-  return "?";
-}
-
 // The headless front-end, with every snapshot also drawn as the window draws it.
 class OracleFrontend final : public Frontend {
  public:
@@ -97,7 +79,7 @@ class OracleFrontend final : public Frontend {
                 static_cast<std::streamsize>(frame_.size() * sizeof(uint32_t)));
     }
     std::ofstream text(base + ".txt");
-    text << eventName(event) << " mode=" << screen.mode << '\n';
+    text << screenEventName(event) << " mode=" << screen.mode << '\n';
     for (int row = 1; row <= kRows; ++row) {
       std::string bytes;
       for (int column = 1; column <= kColumns; ++column)

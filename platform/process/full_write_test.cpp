@@ -1,0 +1,44 @@
+#include "platform/process/full_write.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace zonedial::platform {
+namespace {
+
+// More than a pipe holds, through a non-blocking end: every byte arrives.
+TEST(WriteFully, WaitsForRoomOnANonBlockingPipe) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string text(1 << 20, 'x');
+  std::string read;
+  std::thread reader([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) read.append(buffer, n);
+  });
+  EXPECT_TRUE(writeFully(ends[1], text));
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(read.size(), text.size());
+}
+
+TEST(WriteFully, FalseWhenTheReaderHasGone) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  EXPECT_FALSE(writeFully(ends[1], "lost"));
+  std::signal(SIGPIPE, previous);
+  ::close(ends[1]);
+}
+
+}  // namespace
+}  // namespace zonedial::platform
