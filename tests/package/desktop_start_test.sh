@@ -6,6 +6,7 @@
 # Usage: desktop_start_test.sh DESKTOP_FILE ZONEDIAL
 desktop=$1
 zonedial=$2
+. "$(dirname "$0")/../window/xvfb_lib.sh"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -23,14 +24,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1024x768x24
+xvfb=$XVFB_PID
 
 # The Exec line's arguments, with the program just built in place of its name.
 read -r -a command <<< "$(sed -n 's/^Exec=//p' "$desktop")"

@@ -12,6 +12,7 @@
 ZONEDIAL=$1
 CLOSE_WINDOW=$2
 CHECK=$3
+. "$(dirname "$0")/xvfb_lib.sh"
 SKIP=77
 for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
@@ -58,16 +59,8 @@ expect_refusal nodisplay "zonedial: cannot open a window: no display (DISPLAY is
 expect_refusal unreachable "zonedial: cannot open a window: cannot connect to display :65000" \
   DISPLAY=:65000
 
-# The server picks a free display number and tells it when it is ready. Its
-# screen has room for the window at twice the logical size.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+# A screen with room for the window at twice the logical size.
+start_xvfb "$WORK" 1600x1200x24
 
 # run_zonedial NAME [DISPLAY [COUNT_US]]: in a directory with the display
 # settings (C: colour text, E: graphics), its probe in NAME.probe; sets PID.

@@ -8,6 +8,7 @@
 ZONEDIAL=$1
 SETUP=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/xvfb_lib.sh"
 SKIP=77
 for tool in Xvfb xterm xdotool xwd convert python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
@@ -40,14 +41,7 @@ local_screen=$(sed -n 's/^=== \([0-9]*\) pause=10000 mode=8.*/\1/p' "$WORK/headl
 [ -n "$local_screen" ] || fail "no headless LOCAL screen"
 convert "$WORK/headless/pictures/$local_screen.png" "ppm:$WORK/reference.ppm" || fail "convert"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb "$WORK" 1280x1024x24
 
 # A 12-point font gives cells of at least 8x16, so the picture shows at scale 1 or more.
 LANG=C.UTF-8 xterm -ti vt340 -u8 -fa Monospace -fs 12 -geometry 80x25+0+0 -e sh -c \

@@ -1,0 +1,18 @@
+# Sourced by the tests that need an X display.
+#
+# start_xvfb DIR GEOMETRY: starts Xvfb with one screen of GEOMETRY (such as
+# 1024x768x24), its log in DIR/xvfb.log; sets XVFB_PID and exports DISPLAY.
+# The server picks a free display number and tells it when it is ready, so
+# tests running side by side never share one. Calls the test's `fail` when
+# it does not start.
+start_xvfb() {
+  local dir=$1 geometry=$2
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$dir/display" ] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$dir/display")"
+}
