@@ -10,6 +10,9 @@ namespace zonedial {
 namespace {
 
 constexpr long kDefaultCountMicroseconds = 1000;
+// One second a count already holds the disclaimer two hours; beyond it the
+// pauses would overflow the clocks they are measured on.
+constexpr long kMaxCountMicroseconds = 1000000;
 
 CommandLine refuse(std::string complaint) {
   return {CommandLine::Action::refuse, std::nullopt, std::move(complaint)};
@@ -29,7 +32,8 @@ const char* nonEmpty(const char* text) {
 
 long countMicroseconds(const char* text) {
   if (nonEmpty(text) == nullptr) return kDefaultCountMicroseconds;
-  return wholeNumber(text).value_or(kDefaultCountMicroseconds);
+  const auto count = wholeNumber(text);
+  return count && *count <= kMaxCountMicroseconds ? *count : kDefaultCountMicroseconds;
 }
 
 }  // namespace
@@ -81,8 +85,15 @@ std::string environmentComplaint(const EnvironmentLookup& lookup) {
   if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
     return "unknown interface '" + std::string(name) + "' in ZONEDIAL_INTERFACE";
   }
-  if (const char* count = nonEmpty(lookup("ZONEDIAL_COUNT_US")); count && !wholeNumber(count)) {
-    return "ZONEDIAL_COUNT_US '" + std::string(count) + "' is not a whole number of microseconds";
+  if (const char* text = nonEmpty(lookup("ZONEDIAL_COUNT_US"))) {
+    const auto count = wholeNumber(text);
+    if (!count) {
+      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is not a whole number of microseconds";
+    }
+    if (*count > kMaxCountMicroseconds) {
+      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is more than " +
+             std::to_string(kMaxCountMicroseconds) + " microseconds";
+    }
   }
   return {};
 }

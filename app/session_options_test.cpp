@@ -109,6 +109,10 @@ TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
       {nullptr, "1.5", "ZONEDIAL_COUNT_US '1.5' is not a whole number of microseconds"},
       {nullptr, "99999999999999999999",
        "ZONEDIAL_COUNT_US '99999999999999999999' is not a whole number of microseconds"},
+      {nullptr, "1000000", ""},
+      {nullptr, "1000001", "ZONEDIAL_COUNT_US '1000001' is more than 1000000 microseconds"},
+      {nullptr, "1000000000000000",
+       "ZONEDIAL_COUNT_US '1000000000000000' is more than 1000000 microseconds"},
       {"bogus", "12x", "unknown interface 'bogus' in ZONEDIAL_INTERFACE"},
   };
   for (const Case& c : cases) {
@@ -132,6 +136,8 @@ TEST(ConsoleSettingsFromEnvironment, Cases) {
       {{{"ZONEDIAL_COUNT_US", "1200"}}, 1200, "/bin/sh"},
       {{{"ZONEDIAL_COUNT_US", "-3"}}, 1000, "/bin/sh"},
       {{{"ZONEDIAL_COUNT_US", "12x"}}, 1000, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "1000000"}}, 1000000, "/bin/sh"},
+      {{{"ZONEDIAL_COUNT_US", "1000000000000000"}}, 1000, "/bin/sh"},
       {{{"SHELL", "/bin/bash"}}, 1000, "/bin/bash"},
       {{{"SHELL", "/bin/bash"}, {"COMSPEC", "/bin/dash"}}, 1000, "/bin/dash"},
       {{{"SHELL", "/bin/bash"}, {"COMSPEC", ""}}, 1000, "/bin/bash"},
