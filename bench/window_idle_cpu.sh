@@ -24,14 +24,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+. "$(dirname "$0")/../tests/window/xvfb_lib.sh"
+start_xvfb "$WORK" "${XVFB_SCREEN:-1600x1200x24}"
 
 printf 'C\r\n' >"$WORK/Graphics.zd2"
 printf 'SA\r\n' >"$WORK/config.zd2"

@@ -15,21 +15,13 @@
 #include "platform/files/memory_file_system.h"
 #include "platform/frontend.h"
 #include "platform/raster/png_writer.h"
+#include "platform/sound/silent_tone_device.h"
 #include "screens/start_screens.h"
 
 namespace {
 
 using zonedial::platform::kPixelHeight;
 using zonedial::platform::kPixelWidth;
-
-class SilentTones : public zonedial::platform::ToneDevice {
- public:
-  void play(const zonedial::platform::Tone&) override {}
-  int queuedEntries() const override { return 0; }
-  std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-  void stop() override {}
-  void beep() override {}
-};
 
 // Shows nothing and has no keys: only the picture the console draws is wanted.
 class NoFrontend : public zonedial::platform::Frontend {
@@ -45,7 +37,7 @@ class NoFrontend : public zonedial::platform::Frontend {
   zonedial::platform::ToneDevice& toneDevice() override { return tones_; }
 
  private:
-  SilentTones tones_;
+  zonedial::platform::SilentToneDevice tones_;
 };
 
 struct Square {

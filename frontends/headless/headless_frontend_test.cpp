@@ -14,21 +14,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/sound/silent_tone_device.h"
 #include "platform/testing/scratch_directory.h"
 
 namespace zonedial::platform {
 namespace {
 
 using namespace std::chrono_literals;
-
-class SilentTones : public ToneDevice {
- public:
-  void play(const Tone&) override {}
-  int queuedEntries() const override { return 0; }
-  std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-  void stop() override {}
-  void beep() override {}
-};
 
 struct Pipe {
   Pipe() {
@@ -70,7 +62,7 @@ class Headless : public ::testing::Test {
 
   Pipe input;
   Pipe output;
-  SilentTones tones;
+  SilentToneDevice tones;
   HeadlessFrontend frontend;
   KeyQueue keys;
 };
@@ -102,7 +94,7 @@ TEST_F(Headless, SnapshotIsTheHeaderAndTwentyFiveRowsWithoutTrailingBlanks) {
 TEST(HeadlessOutput, ASnapshotLargerThanANonBlockingPipeArrivesWhole) {
   Pipe input;
   Pipe output;
-  SilentTones tones;
+  SilentToneDevice tones;
   ASSERT_GE(::fcntl(output.fds[1], F_SETPIPE_SZ, 4096), 4096);
   ::fcntl(output.fds[1], F_SETFL, O_NONBLOCK);
   HeadlessFrontend frontend(input.fds[0], output.fds[1], tones, {true, {}});
@@ -305,7 +297,7 @@ TEST_F(Headless, AWatchedDescriptorIsWaitedForInRealTime) {
 TEST(HeadlessSignals, ATerminatingSignalEndsTheWaitAndItsHandlerGoesWithTheFrontend) {
   Pipe input;
   Pipe output;
-  SilentTones tones;
+  SilentToneDevice tones;
   {
     HeadlessFrontend frontend(input.fds[0], output.fds[1], tones, {});
     KeyQueue keys;

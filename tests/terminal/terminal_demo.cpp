@@ -19,18 +19,10 @@
 #include <string>
 
 #include "frontends/terminal/terminal_frontend.h"
+#include "platform/sound/silent_tone_device.h"
 
 namespace zonedial::platform {
 namespace {
-
-class SilentTones final : public ToneDevice {
- public:
-  void play(const Tone&) override {}
-  int queuedEntries() const override { return 0; }
-  std::chrono::nanoseconds untilNextEnds() const override { return {}; }
-  void stop() override {}
-  void beep() override {}
-};
 
 void write(VideoMemory& screen, int row, int column, const std::string& text, uint8_t fg,
            uint8_t bg) {
@@ -150,7 +142,7 @@ void notePid(Clock::time_point start) {
 
 int run() {
   const Clock::time_point start = Clock::now();
-  SilentTones tones;
+  SilentToneDevice tones;
   TerminalFrontend frontend(tones);
   const char* logName = std::getenv("TERMINAL_DEMO_LOG");
   std::ofstream log;
