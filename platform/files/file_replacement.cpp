@@ -52,6 +52,17 @@ int createTemporary(const std::string& target, Descriptor& fd, std::string& name
   return error;
 }
 
+// A rename would give the file this process's owner, or leave its other
+// names with the old content.
+bool renameWouldHarm(const struct stat& old) {
+  return old.st_uid != ::geteuid() || old.st_nlink > 1;
+}
+
+// Writing in place saves what it overwrites, so it must read as well.
+int checkReadsAndWrites(int fd) {
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? 0 : EACCES;
+}
+
 void syncDirectoryOf(const std::string& path) {
   const std::string directory = directoryOf(path);
   Descriptor fd(
@@ -125,17 +136,14 @@ StartedReplacement beginReplacement(const std::string& path, bool inPlaceWhereBe
     replacement.replacedFd_ = std::move(existing.fd);
   }
   const auto& old = replacement.replaced_;
-  const bool renameHarms = old && (old->st_uid != ::geteuid() || old->st_nlink > 1);
+  const bool renameHarms = old && renameWouldHarm(*old);
   if (!(inPlaceWhereBetter && renameHarms)) {
     started.error = createTemporary(target, replacement.fd_, replacement.temporary_);
   }
   const bool refused = started.error == EACCES || started.error == EPERM;
   if (inPlaceWhereBetter && old && (renameHarms || refused)) {
-    started.error = 0;
     started.inPlace = std::move(replacement.replacedFd_);
-    // Writing in place saves what it overwrites, so it must read too.
-    const int access = ::fcntl(started.inPlace.get(), F_GETFL) & O_ACCMODE;
-    if (access != O_RDWR) started.error = EACCES;
+    started.error = checkReadsAndWrites(started.inPlace.get());
   } else if (started.error == 0 && old &&
              ::fchmod(replacement.fd_.get(), old->st_mode & 0777) != 0) {
     started.error = errno;

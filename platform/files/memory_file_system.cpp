@@ -124,24 +124,6 @@ class MemoryFile : public OpenFile {
     return error;
   }
 
-  int writeAtPosition(std::string_view bytes) {
-    const std::size_t end = position_ + bytes.size();
-    const uint64_t growth = end > node_->data.size() ? end - node_->data.size() : 0;
-    int error = 0;
-    if (growth > state_->bytesFree) {
-      bytes = bytes.substr(0, bytes.size() - (growth - state_->bytesFree));
-      error = ENOSPC;
-    }
-    if (node_->data.size() < position_ + bytes.size()) {
-      state_->bytesFree -= position_ + bytes.size() - node_->data.size();
-      node_->data.resize(position_ + bytes.size(), '\0');
-    }
-    std::copy(bytes.begin(), bytes.end(),
-              node_->data.begin() + static_cast<std::ptrdiff_t>(position_));
-    position_ += bytes.size();
-    return error;
-  }
-
   IoResult size() override {
     if (!open_) return {0, EBADF};
     return {node_->data.size(), 0};
@@ -187,6 +169,24 @@ class MemoryFile : public OpenFile {
   void appendOnly() { appending_ = true; }
 
  private:
+  int writeAtPosition(std::string_view bytes) {
+    const std::size_t end = position_ + bytes.size();
+    const uint64_t growth = end > node_->data.size() ? end - node_->data.size() : 0;
+    int error = 0;
+    if (growth > state_->bytesFree) {
+      bytes = bytes.substr(0, bytes.size() - (growth - state_->bytesFree));
+      error = ENOSPC;
+    }
+    if (node_->data.size() < position_ + bytes.size()) {
+      state_->bytesFree -= position_ + bytes.size() - node_->data.size();
+      node_->data.resize(position_ + bytes.size(), '\0');
+    }
+    std::copy(bytes.begin(), bytes.end(),
+              node_->data.begin() + static_cast<std::ptrdiff_t>(position_));
+    position_ += bytes.size();
+    return error;
+  }
+
   std::shared_ptr<State> state_;
   std::string path_;
   std::shared_ptr<Node> node_;
