@@ -117,6 +117,13 @@ struct FileTable::Impl {
     return false;
   }
 
+  // Whether a file that the file system refused as locked is locked by this
+  // table itself: that is a file already open, not another's lock.
+  bool lockedHere(std::string_view name) {
+    const platform::OpenResult seen = fs.open(name, platform::OpenMode::read);
+    return seen.file && openElsewhere(seen.file->identity());
+  }
+
   void free(int number) { entries[static_cast<std::size_t>(number)].reset(); }
 };
 
@@ -136,9 +143,10 @@ void FileTable::open(std::string_view name, int number, FileMode mode) {
   // whole lines: the old file stays until the first line or the close.
   const platform::OpenMode how = input                      ? platform::OpenMode::read
                                  : mode == FileMode::output ? platform::OpenMode::replace
-                                                            : platform::OpenMode::readWrite;
+                                                            : platform::OpenMode::append;
   platform::OpenResult opened = impl_->fs.open(name, how);
   if (!opened.file) {
+    if (opened.error == EWOULDBLOCK && impl_->lockedHere(name)) fail(error::kFileAlreadyOpen);
     fail(errorFromErrno(opened.error, input ? ErrnoContext::openInput : ErrnoContext::openOutput));
   }
   platform::OpenFile& file = *opened.file;
@@ -190,13 +198,15 @@ void FileTable::writeLine(int number, std::string_view text) {
   line += text;
   line += "\"\r\n";
   // A line goes to the file whole or not at all: what part of it was
-  // written is cut off again, so the file never ends in half a line.
+  // written is cut off again, so the file never ends in half a line. An
+  // append file does that itself, as others may add to it at the same time.
   platform::OpenFile& file = *entry.file;
-  const platform::IoResult before = file.size();
+  const bool output = entry.mode == FileMode::output;
+  const platform::IoResult before = output ? file.size() : platform::IoResult{};
   int problem = before.error != 0 ? before.error : file.write(line);
   if (problem == 0) problem = file.commit();
   if (problem != 0) {
-    if (before.error == 0) file.truncate(before.value);
+    if (output && before.error == 0) file.truncate(before.value);
     file.close();
     impl_->free(number);
     fail(errorFromErrno(problem, ErrnoContext::write));
@@ -204,12 +214,12 @@ void FileTable::writeLine(int number, std::string_view text) {
 }
 
 void FileTable::closeAll() {
-  for (int number = 1; number <= kHighestNumber; ++number) {
-    try {
-      close(number);
-    } catch (const ConsoleFailure&) {
-      // At the end nothing is left to report a failed close to.
-    }
+  // Every line written is on the disk already; closing without a commit only
+  // drops an output file that has no line yet, so the old file stays.
+  for (auto& slot : impl_->entries) {
+    if (!slot) continue;
+    slot->file->close();
+    slot.reset();
   }
 }
 

@@ -3,8 +3,9 @@
 // buffered reader. Each writeLine is on the disk when it returns, whole or
 // not at all; output replaces an existing file only with whole lines (the
 // first line, or the close, puts the new file in its place), so a full disk
-// loses nothing that was there. Only regular files are opened. Every
-// failure throws ConsoleFailure with its error number.
+// or an end of the program loses nothing that was there. Only regular files
+// are opened. Every failure throws ConsoleFailure with its error number; a
+// file another process writes is refused with "Permission denied".
 #pragma once
 
 #include <memory>
@@ -20,7 +21,7 @@ enum class FileMode { input, output, append };
 class FileTable {
  public:
   explicit FileTable(platform::FileSystem& fs);
-  ~FileTable();  // closes (and so flushes) every open file
+  ~FileTable();  // as closeAll
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
@@ -31,7 +32,9 @@ class FileTable {
   std::string readItem(int number);
   bool atEndOfFile(int number);
   void writeLine(int number, std::string_view text);
-  void closeAll();  // as close, for every number, ignoring failures
+  // Closes every open file at the program's end. Every line written is kept;
+  // an output file with no line yet is dropped and the old file stays.
+  void closeAll();
 
  private:
   struct Impl;

@@ -243,8 +243,20 @@ TEST_F(FileTableTest, AMessageOfNoLinesEmptiesTheFileAtItsClose) {
   EXPECT_EQ(memory.content("OLD.TXT"), "");
   table.open("NEW.TXT", 1, FileMode::output);
   EXPECT_EQ(memory.content("NEW.TXT"), std::nullopt);
-  table.closeAll();
+  table.close(1);
   EXPECT_EQ(memory.content("NEW.TXT"), "");
+}
+
+TEST_F(FileTableTest, TheProgramsEndKeepsTheOldFileUntilTheFirstLine) {
+  memory.addFile("OLD.TXT", "\"old\"\r\n");
+  table.open("OLD.TXT", 1, FileMode::output);
+  table.open("NEW.TXT", 2, FileMode::output);
+  table.open("ONE.TXT", 3, FileMode::output);
+  table.writeLine(3, "one");
+  table.closeAll();
+  EXPECT_EQ(memory.content("OLD.TXT"), "\"old\"\r\n");
+  EXPECT_EQ(memory.content("NEW.TXT"), std::nullopt);
+  EXPECT_EQ(memory.content("ONE.TXT"), "\"one\"\r\n");
 }
 
 TEST_F(FileTableTest, CloseAndTheEndCloseEverything) {

@@ -9,24 +9,16 @@
 #include <random>
 #include <utility>
 
+#include "platform/files/file_locks.h"
+
 namespace zonedial::platform {
 namespace {
 
-constexpr int kMostLinks = 40;         // as the kernel allows in one path
-constexpr int kNameAttempts = 32;      // temporary names tried before giving up
-constexpr std::size_t kNameKept = 32;  // of the target's name, in the temporary's
+constexpr int kMostLinks = 40;     // as the kernel allows in one path
+constexpr int kNameAttempts = 32;  // temporary names tried before giving up
 
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+}  // namespace
 
-std::string baseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path a chain of symbolic links leads to; the last target may be missing.
 int followLinks(std::string& path) {
   for (int hop = 0; hop < kMostLinks; ++hop) {
     struct stat info {};
@@ -43,20 +35,32 @@ int followLinks(std::string& path) {
   return ELOOP;
 }
 
-// A new, empty file beside `target` under a name no one else uses.
+namespace {
+
+// A new, empty file beside `target` under a name no one else uses, locked
+// as its writer's while it lives.
 int createTemporary(const std::string& target, Descriptor& fd, std::string& name) {
   std::random_device random;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    name = directoryOf(target) + "." + baseOf(target).substr(0, kNameKept) + "." + suffix + ".tmp";
+    name = temporaryName(target, static_cast<unsigned>(random()));
     fd = Descriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.valid()) return 0;
+    if (fd.valid()) return tryLock(fd.get(), true);
     if (errno != EEXIST) break;
   }
   const int error = errno;
   name.clear();
   return error;
+}
+
+// A rename would give the file this process's owner, or leave its other
+// names with the old content.
+bool renameWouldHarm(const struct stat& old) {
+  return old.st_uid != ::geteuid() || old.st_nlink > 1;
+}
+
+// Writing in place saves what it overwrites, so it must read as well.
+int checkReadsAndWrites(int fd) {
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR ? 0 : EACCES;
 }
 
 void syncDirectoryOf(const std::string& path) {
@@ -74,6 +78,7 @@ FileReplacement::~FileReplacement() {
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : fd_(std::move(other.fd_)),
+      replacedFd_(std::move(other.replacedFd_)),
       temporary_(std::exchange(other.temporary_, {})),
       target_(std::move(other.target_)),
       replaced_(other.replaced_),
@@ -83,6 +88,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::move(other.fd_);
+    replacedFd_ = std::move(other.replacedFd_);
     temporary_ = std::exchange(other.temporary_, {});
     target_ = std::move(other.target_);
     replaced_ = other.replaced_;
@@ -104,26 +110,48 @@ int FileReplacement::commit() {
 
 int FileReplacement::close() {
   if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
+  replacedFd_.close();
   return fd_.valid() ? fd_.close() : 0;
 }
 
-StartedReplacement beginReplacement(const std::string& path) {
+StartedReplacement beginReplacement(const std::string& path, bool inPlaceWhereBetter) {
   StartedReplacement started;
   FileReplacement& replacement = started.replacement;
   replacement.target_ = path;
   if ((started.error = followLinks(replacement.target_)) != 0) return started;
-  RegularFile existing = openRegularFile(replacement.target_, O_WRONLY);
+  const std::string& target = replacement.target_;
+  // Checking for other writers and making the temporary are one step for
+  // every process that writes here.
+  DirectoryLock lock(directoryOf(target));
+  if ((started.error = clearTemporariesOf(target)) != 0) return started;
+  // Read too where it can, so that the file can be written in place.
+  RegularFile existing = openLocked(target, O_RDWR, true);
+  if (existing.error == EACCES) existing = openLocked(target, O_WRONLY, true);
   if (existing.error != 0 && existing.error != ENOENT) {
     started.error = existing.error;
     return started;
   }
-  if (existing.fd.valid()) replacement.replaced_ = existing.info;
-  started.error = createTemporary(replacement.target_, replacement.fd_, replacement.temporary_);
-  if (started.error == 0 && replacement.replaced_ &&
-      ::fchmod(replacement.fd_.get(), replacement.replaced_->st_mode & 0777) != 0) {
+  if (existing.fd.valid()) {
+    replacement.replaced_ = existing.info;
+    replacement.replacedFd_ = std::move(existing.fd);
+  }
+  const auto& old = replacement.replaced_;
+  const bool renameHarms = old && renameWouldHarm(*old);
+  if (!(inPlaceWhereBetter && renameHarms)) {
+    started.error = createTemporary(target, replacement.fd_, replacement.temporary_);
+  }
+  const bool refused = started.error == EACCES || started.error == EPERM;
+  if (inPlaceWhereBetter && old && (renameHarms || refused)) {
+    started.inPlace = std::move(replacement.replacedFd_);
+    started.error = checkReadsAndWrites(started.inPlace.get());
+  } else if (started.error == 0 && old &&
+             ::fchmod(replacement.fd_.get(), old->st_mode & 0777) != 0) {
     started.error = errno;
   }
-  if (started.error != 0) replacement.close();
+  if (started.error != 0) {
+    replacement.close();
+    started.inPlace.close();
+  }
   return started;
 }
 

@@ -4,7 +4,9 @@
 // replacement dropped before its commit leaves nothing behind. Symbolic links
 // are followed as an editor follows them: the file a link leads to is
 // replaced and the link stays. The replaced file's permission bits are kept;
-// a new file gets 0666 less the umask.
+// a new file gets 0666 less the umask. While a replacement lives it holds an
+// exclusive lock on the old file and on the temporary (platform/files/
+// file_locks.h), so a second writer or an adder is refused.
 #pragma once
 
 #include <sys/stat.h>
@@ -44,9 +46,10 @@ class FileReplacement {
   int close();
 
  private:
-  friend StartedReplacement beginReplacement(const std::string& path);
+  friend StartedReplacement beginReplacement(const std::string& path, bool inPlaceWhereBetter);
 
   Descriptor fd_;
+  Descriptor replacedFd_;  // the old file, kept locked
   std::string temporary_;  // empty once renamed or removed
   std::string target_;
   std::optional<struct stat> replaced_;
@@ -55,13 +58,24 @@ class FileReplacement {
 
 struct StartedReplacement {
   FileReplacement replacement;
+  // Valid instead of the replacement when the target is better written in
+  // place: the target itself, opened to read and write, locked exclusively.
+  Descriptor inPlace;
   int error = 0;  // errno; 0 on success
 };
 
 // Starts replacing the file at `path`. An existing target must be a regular
 // file this process may open for writing; it is opened without waiting to see
 // that and nothing of it changes. Otherwise its errno: kNotARegularFile for a
-// FIFO, socket or device, EISDIR for a directory, EACCES and the like.
-StartedReplacement beginReplacement(const std::string& path);
+// FIFO, socket or device, EISDIR for a directory, EACCES and the like, and
+// EWOULDBLOCK while another process replaces or adds to it. With
+// `inPlaceWhereBetter`, an existing target that a rename would take from its
+// owner or its other hard links, or beside which no temporary may be made
+// (EACCES, EPERM), is handed back as `inPlace`.
+StartedReplacement beginReplacement(const std::string& path, bool inPlaceWhereBetter = false);
+
+// Makes `path` the path a chain of symbolic links leads to; the last target
+// may be missing. errno or 0.
+int followLinks(std::string& path);
 
 }  // namespace zonedial::platform

@@ -22,11 +22,19 @@
 namespace zonedial::platform {
 
 enum class OpenMode {
-  read,       // an existing file, read only
-  readWrite,  // created when missing; the content is kept
+  read,  // an existing file, read only
+  // Created when missing; the content is kept, every write goes to the end
+  // and is taken whole or not at all. Shared with other processes adding to
+  // it; refused (EWOULDBLOCK) while another process replaces it.
+  append,
   // A new, empty file that takes the place of the file of this name (made
   // when missing) at its first commit; closed before that, it is dropped and
   // the old file stays as it was. Until then identity() is the old file's.
+  // Refused (EWOULDBLOCK) while another process replaces or adds to it.
+  // Where a rename would take the file from its owner or its other hard
+  // links, or cannot be made in its directory, the file is written in place
+  // under the same rules: unchanged until the first commit, which cuts it
+  // to what was written.
   replace,
 };
 
@@ -54,7 +62,8 @@ class OpenFile {
   virtual IoResult read(std::span<char> buffer) = 0;
   // All bytes at the position, handed to the system before returning: nothing
   // is kept in this process that a crash could lose. Returns errno or 0; on
-  // a failure a first part of the bytes may have been written.
+  // a failure a first part of the bytes may have been written, but for an
+  // append file, which keeps none of them.
   virtual int write(std::string_view bytes) = 0;
   virtual IoResult size() = 0;
   virtual int seek(uint64_t position) = 0;
@@ -92,7 +101,8 @@ class FileSystem {
   virtual DirectoryListing listDirectory() = 0;
 };
 
-// The host's file system, from the process's current directory.
+// The host's file system, from the process's current directory. Its listing
+// leaves out the temporaries of replacements (platform/files/file_locks.h).
 class PosixFileSystem : public FileSystem {
  public:
   OpenResult open(std::string_view name, OpenMode mode) override;

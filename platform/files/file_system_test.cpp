@@ -106,7 +106,7 @@ TEST_P(FileSystemTest, NamesFindTheirFiles) {
 }
 
 TEST_P(FileSystemTest, WriteModesAndIdentity) {
-  OpenResult kept = files_->open("readme.txt", OpenMode::readWrite);
+  OpenResult kept = files_->open("readme.txt", OpenMode::append);
   ASSERT_TRUE(kept.file);
   EXPECT_EQ(kept.file->size().value, 6u);
   ASSERT_EQ(kept.file->seek(6), 0);
@@ -133,15 +133,21 @@ TEST_P(FileSystemTest, WriteModesAndIdentity) {
   ASSERT_EQ(cut.file->write("w"), 0);  // after the commit, writing goes on in place
   ASSERT_EQ(cut.file->commit(), 0);
   EXPECT_EQ(readAll(*files_->open("notes/msg1.txt", OpenMode::read).file), "new");
-  // A file still to be made is known by its path.
+  // A file still to be made is known by its path; on the host, whoever
+  // replaces it keeps others off it, even in the same process.
   OpenResult fresh = files_->open("Notes/Fresh.txt", OpenMode::replace);
-  OpenResult same = files_->open("Notes/Fresh.txt", OpenMode::readWrite);
-  ASSERT_TRUE(fresh.file && same.file);
-  EXPECT_TRUE(fresh.file->identity().sameFileAs(same.file->identity()));
+  OpenResult same = files_->open("Notes/Fresh.txt", OpenMode::append);
+  ASSERT_TRUE(fresh.file);
+  if (GetParam()) {
+    EXPECT_EQ(same.error, EWOULDBLOCK);
+  } else {
+    ASSERT_TRUE(same.file);
+    EXPECT_TRUE(fresh.file->identity().sameFileAs(same.file->identity()));
+  }
   EXPECT_EQ(cut.file->close(), 0);
   EXPECT_EQ(cut.file->close(), EBADF);
 
-  OpenResult created = files_->open("nodir/new.txt", OpenMode::readWrite);
+  OpenResult created = files_->open("nodir/new.txt", OpenMode::append);
   EXPECT_EQ(created.error, ENOTDIR);
 }
 
@@ -182,7 +188,7 @@ TEST(MemoryFileSystemTest, InjectedFailures) {
   files.failOpen("locked.txt", 0);
   EXPECT_EQ(files.open("LOCKED.TXT", OpenMode::read).error, 0);
 
-  OpenResult out = files.open("OUT.TXT", OpenMode::readWrite);
+  OpenResult out = files.open("OUT.TXT", OpenMode::replace);
   ASSERT_TRUE(out.file);
   EXPECT_EQ(files.openFiles(), 1);
   files.failWrites(EIO);
@@ -191,10 +197,18 @@ TEST(MemoryFileSystemTest, InjectedFailures) {
   files.setBytesFree(4);
   EXPECT_EQ(out.file->write("abc"), 0);
   EXPECT_EQ(out.file->write("def"), ENOSPC);  // what fits is written
+  ASSERT_EQ(out.file->commit(), 0);
   EXPECT_EQ(files.content("OUT.TXT"), "abcd");
   EXPECT_EQ(files.listDirectory().bytesFree, 0u);
   out.file.reset();
   EXPECT_EQ(files.openFiles(), 0);
+  // An append file takes a write whole or not at all.
+  files.setBytesFree(2);
+  OpenResult added = files.open("OUT.TXT", OpenMode::append);
+  ASSERT_TRUE(added.file);
+  EXPECT_EQ(added.file->write("xyz"), ENOSPC);
+  EXPECT_EQ(added.file->write("xy"), 0);
+  EXPECT_EQ(files.content("OUT.TXT"), "abcdxy");
 }
 
 }  // namespace

@@ -115,20 +115,12 @@ class MemoryFile : public OpenFile {
   int write(std::string_view bytes) override {
     if (!open_ || !writable_) return EBADF;
     if (state_->writeFailure != 0) return state_->writeFailure;
-    const std::size_t end = position_ + bytes.size();
-    const uint64_t growth = end > node_->data.size() ? end - node_->data.size() : 0;
-    int error = 0;
-    if (growth > state_->bytesFree) {
-      bytes = bytes.substr(0, bytes.size() - (growth - state_->bytesFree));
-      error = ENOSPC;
-    }
-    if (node_->data.size() < position_ + bytes.size()) {
-      state_->bytesFree -= position_ + bytes.size() - node_->data.size();
-      node_->data.resize(position_ + bytes.size(), '\0');
-    }
-    std::copy(bytes.begin(), bytes.end(),
-              node_->data.begin() + static_cast<std::ptrdiff_t>(position_));
-    position_ += bytes.size();
+    if (!appending_) return writeAtPosition(bytes);
+    // An append file takes a write whole or not at all.
+    const std::size_t before = node_->data.size();
+    position_ = before;
+    const int error = writeAtPosition(bytes);
+    if (error != 0) truncate(before);
     return error;
   }
 
@@ -174,7 +166,27 @@ class MemoryFile : public OpenFile {
     return {1, (replaced_ ? replaced_ : node_)->inode, path_};
   }
 
+  void appendOnly() { appending_ = true; }
+
  private:
+  int writeAtPosition(std::string_view bytes) {
+    const std::size_t end = position_ + bytes.size();
+    const uint64_t growth = end > node_->data.size() ? end - node_->data.size() : 0;
+    int error = 0;
+    if (growth > state_->bytesFree) {
+      bytes = bytes.substr(0, bytes.size() - (growth - state_->bytesFree));
+      error = ENOSPC;
+    }
+    if (node_->data.size() < position_ + bytes.size()) {
+      state_->bytesFree -= position_ + bytes.size() - node_->data.size();
+      node_->data.resize(position_ + bytes.size(), '\0');
+    }
+    std::copy(bytes.begin(), bytes.end(),
+              node_->data.begin() + static_cast<std::ptrdiff_t>(position_));
+    position_ += bytes.size();
+    return error;
+  }
+
   std::shared_ptr<State> state_;
   std::string path_;
   std::shared_ptr<Node> node_;
@@ -182,6 +194,7 @@ class MemoryFile : public OpenFile {
   bool writable_;
   bool open_ = true;
   uint64_t position_ = 0;
+  bool appending_ = false;
   bool replacing_ = false;  // until the first commit
   std::shared_ptr<Node> replaced_;
 };
@@ -256,8 +269,10 @@ OpenResult MemoryFileSystem::open(std::string_view name, OpenMode mode) {
     if (mode == OpenMode::read) return {nullptr, ENOENT};
     found = state_->nodes.emplace(path, makeNode(*state_, false)).first;
   }
-  return {std::make_unique<MemoryFile>(state_, path, found->second, true, mode != OpenMode::read),
-          0};
+  auto file =
+      std::make_unique<MemoryFile>(state_, path, found->second, true, mode != OpenMode::read);
+  if (mode == OpenMode::append) file->appendOnly();
+  return {std::move(file), 0};
 }
 
 DirectoryListing MemoryFileSystem::listDirectory() {

@@ -32,7 +32,8 @@ class MemoryFileSystem : public FileSystem {
   void failOpen(std::string_view name, int error);
   // Every later write fails with `error` before writing anything (0: no longer).
   void failWrites(int error);
-  // Room left for file data: a write that needs more writes what fits and fails with ENOSPC.
+  // Room left for file data: a write that needs more writes what fits (an
+  // append file keeps none of it) and fails with ENOSPC.
   void setBytesFree(uint64_t bytes);
   // Files opened and not yet closed.
   int openFiles() const;
