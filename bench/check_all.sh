@@ -4,8 +4,8 @@
 # times and reports the fastest and the median wall time.
 # Usage: bench/check_all.sh [path/to/zonedial] [home code] [runs]
 set -euo pipefail
-program=${1:-$(dirname "$0")/../build/zonedial}
-program=$(realpath "$program")
+. "$(dirname "$0")/bench_lib.sh"
+program=$(bench_program "${1:-$(dirname "$0")/../build/zonedial}")
 home=${2:-SA}
 runs=${3:-11}
 mapfile -t prefixes < <(seq 100 999)

@@ -5,7 +5,11 @@
 # to the pseudo-terminal is held up whenever we read too slowly, so its own
 # elapsed time is our throughput; zonedial's own processor time follows.
 # Usage: child_output.sh [BUILD_DIR]
-BUILD=${1:-build}
+set -euo pipefail
+. "$(dirname "$0")/bench_lib.sh"
+BUILD=$(bench_build_dir "${1:-$(dirname "$0")/../build}")
+program=$(bench_program "$BUILD/zonedial")
+bench_need /usr/bin/time
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 printf 'C\r\n' > "$WORK/Graphics.zd2"
@@ -28,7 +32,6 @@ keys+=$(timed "200000 plain lines" "seq 200000")$'\n'
 keys+=$(timed "20000 lines of symbols" "sh symbols.sh")$'\n'
 keys+=$(timed "50000 styled lines" "sh styled.sh")$'\n'
 keys+="exit"$'\n'"Q"$'\n'
-program="$(realpath "$BUILD/zonedial")"
 (cd "$WORK" && printf '%s' "$keys" |
   env -i PATH=/usr/bin:/bin HOME="$WORK" LANG=C.UTF-8 ZONEDIAL_AUDIO=off COMSPEC=/bin/sh PS1='$ ' \
     /usr/bin/time -o "$WORK/ours.txt" -f 'zonedial itself: %U s user, %S s system' \

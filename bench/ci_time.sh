@@ -6,14 +6,19 @@
 # include the others' load; it is printed with them.
 # Usage: bench/ci_time.sh [CORES] [COMMIT]
 set -euo pipefail
+. "$(dirname "$0")/bench_lib.sh"
 cores=${1:-2}
 commit=${2:-HEAD}
+bench_need git taskset
+[[ $cores =~ ^[1-9][0-9]*$ ]] || bench_fail "CORES must be a number of processors, not '$cores'"
 cd "$(dirname "$0")/.."
+git rev-parse --verify --quiet "$commit^{commit}" >/dev/null || bench_fail "no commit $commit in $(pwd)"
+cpus=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
+  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n "$cores" | paste -sd,)
+[ "$(tr ',' '\n' <<<"$cpus" | wc -l)" -eq "$cores" ] || bench_fail "only the processors $cpus are free for $cores cores"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git archive "$commit" | tar -x -C "$work"
-cpus=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
-  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n "$cores" | paste -sd,)
 echo "CI run of $(git rev-parse --short "$commit") on $cores cores ($cpus), load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 # nproc follows the affinity, so scripts/test runs $cores jobs.

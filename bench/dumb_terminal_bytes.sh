@@ -4,7 +4,8 @@
 # bytes in all and escape bytes (0x1B) among them.
 # Usage: dumb_terminal_bytes.sh [ZONEDIAL]
 set -euo pipefail
-zonedial=$(realpath "${1:-build/zonedial}")
+. "$(dirname "$0")/bench_lib.sh"
+zonedial=$(bench_program "${1:-$(dirname "$0")/../build/zonedial}")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf 'C\r\n' >"$dir/Graphics.zd2"

@@ -4,10 +4,11 @@
 # Needs /usr/bin/time (Debian package time).
 # Usage: bench/every_prefix.sh [path/to/zonedial] [display C|E] [home code]
 set -euo pipefail
-program=${1:-$(dirname "$0")/../build/zonedial}
-program=$(realpath "$program")
+. "$(dirname "$0")/bench_lib.sh"
+program=$(bench_program "${1:-$(dirname "$0")/../build/zonedial}")
 display=${2:-C}
 home=${3:-SA}
+bench_need /usr/bin/time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%s\r\n' "$display" > "$work/Graphics.zd2"

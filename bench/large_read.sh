@@ -3,11 +3,14 @@
 # headless interface and in a terminal (tmux): wall time from the file name
 # to the prompt after the message, and peak memory (VmHWM).
 # Usage: bench/large_read.sh [BUILD_DIR]
+set -euo pipefail
 . "$(dirname "$0")/terminal_common.sh"
-ZONEDIAL=$(realpath "$ZONEDIAL")
+bench_programs "$ZONEDIAL"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 dir=$(settings_dir)
-yes $'"This is a line of a long message, kept to be read back later on"\r' | head -c 104857600 >"$dir/BIG"
+# yes ends by SIGPIPE when head has enough: not a failure.
+{ yes $'"This is a line of a long message, kept to be read back later on"\r' || true; } |
+  head -c 104857600 >"$dir/BIG"
 
 # Headless: the five pauses answered ahead, the input kept open until the
 # prompt after the message shows, so the peak is read from the live process.
@@ -17,7 +20,10 @@ pid=$!
 exec 7>"$WORK/in"
 start=$(now_ms)
 printf '99\nN\n2\nBIG\n\n\n\n\n\n' >&7
-until grep -q 'Press ENTER to continue' "$WORK/out" 2>/dev/null; do sleep 0.01; done
+until grep -q 'Press ENTER to continue' "$WORK/out" 2>/dev/null; do
+  kill -0 "$pid" 2>/dev/null || bench_fail "zonedial ended before the message was shown"
+  sleep 0.01
+done
 echo "headless: $(($(now_ms) - start)) ms, peak memory $(awk '/VmHWM/ {print $2 / 1024 " MB"}' "/proc/$pid/status")"
 exec 7>&-
 wait "$pid"

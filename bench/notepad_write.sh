@@ -6,8 +6,8 @@
 # one under the temporary directory), so a real disk can be measured.
 # Usage: bench/notepad_write.sh [path/to/zonedial] [lines] [DIR]
 set -euo pipefail
-program=${1:-$(dirname "$0")/../build/zonedial}
-program=$(realpath "$program")
+. "$(dirname "$0")/bench_lib.sh"
+program=$(bench_program "${1:-$(dirname "$0")/../build/zonedial}")
 lines=${2:-2000}
 work=$(mktemp -d "${3:-${TMPDIR:-/tmp}}/zd-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -5,8 +5,9 @@
 # blocking read) and at a wait for a key (the program polls every 15 ms).
 # Usage: teletype_session.sh [BUILD_DIR]
 set -euo pipefail
-build=${1:-build}
-zonedial=$(realpath "$build/zonedial")
+. "$(dirname "$0")/bench_lib.sh"
+build=$(bench_build_dir "${1:-$(dirname "$0")/../build}")
+zonedial=$(bench_program "$build/zonedial")
 dir=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$dir"' EXIT
 cd "$dir"

@@ -4,21 +4,21 @@
 # DA1 reply, through strace) and which renderer is then used for the
 # graphics title (sixel, kitty or the cells).
 # Usage: terminal_detection.sh [BUILD_DIR]
-set -uo pipefail
-BUILD=$(cd "${1:-build}" && pwd)
+set -euo pipefail
+. "$(dirname "$0")/bench_lib.sh"
+BUILD=$(bench_build_dir "${1:-$(dirname "$0")/../build}")
+bench_programs "$BUILD/zonedial" "$BUILD/zonedial-setup"
+bench_need strace tmux screen
 WORK="$(mktemp -d)"
 SOCKET="zd-detect-bench-$$"
 export SCREENDIR="$WORK/screens"
 mkdir -m 700 "$SCREENDIR"
 cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  screen -S zd-detect -X quit >/dev/null 2>&1
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  screen -S zd-detect -X quit >/dev/null 2>&1 || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for tool in strace tmux screen; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 (cd "$WORK" && "$BUILD/zonedial-setup" --display E --home SA >/dev/null)
 
 # The command each multiplexer runs: zonedial traced, ended after the title.
@@ -34,13 +34,14 @@ report() {  # NAME
   local trace="$WORK/$1.trace"
   [ -s "$trace" ] || { echo "$1: no trace"; return; }
   local asked answered
-  asked=$(grep -m1 'write(1, "\\33_Gi=31' "$trace" | cut -d' ' -f1)
-  answered=$(grep -m1 -E 'read\(0, ".*\\33\[\?[0-9;]*c' "$trace" | cut -d' ' -f1)
+  # A query or reply the trace lacks leaves its time empty.
+  asked=$(grep -m1 'write(1, "\\33_Gi=31' "$trace" | cut -d' ' -f1) || true
+  answered=$(grep -m1 -E 'read\(0, ".*\\33\[\?[0-9;]*c' "$trace" | cut -d' ' -f1) || true
   local renderer=cells
   grep -q 'write(1, "\\337\\33\[[0-9;]*H\\33_Ga=T' "$trace" && renderer=kitty
   grep -q 'write(1, "\\337\\33\[[0-9;]*H\\33\[?8452h' "$trace" && renderer=sixel
   local reply
-  reply=$(grep -m1 -oE 'read\(0, "[^"]*' "$trace" | sed 's/read(0, "//')
+  reply=$(grep -m1 -oE 'read\(0, "[^"]*' "$trace" | sed 's/read(0, "//') || true
   if [ -n "$answered" ]; then
     python3 -c "
 import sys

@@ -2,7 +2,9 @@
 # Time from the start of the process to its first frame on the terminal
 # (goal < 30 ms), for the demo driver: the exec and library loading, and
 # main's share of it. Usage: terminal_startup.sh [BUILD_DIR]
+set -euo pipefail
 . "$(dirname "$0")/terminal_common.sh"
+bench_programs "$DEMO" "$ZONEDIAL"
 
 for run in 1 2 3 4 5; do
   tm new-session -d -s "s$run" -x 100 -y 30 \
@@ -17,10 +19,9 @@ done
 
 # zonedial: from the fork of a process on a fresh 100x30 pseudo-terminal to
 # the first bytes of the credits page on it.
-if [ -x "$ZONEDIAL" ]; then
-  dir=$(settings_dir)
-  for run in 1 2 3 4 5; do
-    (cd "$dir" && python3 - "$ZONEDIAL" <<'PY'
+dir=$(settings_dir)
+for run in 1 2 3 4 5; do
+  (cd "$dir" && python3 - "$ZONEDIAL" <<'PY'
 import fcntl, os, select, struct, sys, termios, time
 start = time.monotonic()
 pid, fd = os.forkpty()
@@ -36,6 +37,5 @@ print(f"zonedial: start to first frame {(time.monotonic() - start) * 1e6:.0f} us
 os.kill(pid, 15)
 os.waitpid(pid, 0)
 PY
-    )
-  done
-fi
+  )
+done

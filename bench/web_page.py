@@ -9,6 +9,7 @@ Usage: bench/web_page.py [BUILD_WEB_DIR]   (after scripts/web)"""
 
 import gzip
 import os
+import shutil
 import statistics
 import sys
 import time
@@ -76,8 +77,25 @@ def idle_cpu(server, seconds=10):
           "%d frames drawn (the cursor's blink)" % (seconds, used, used / seconds * 100, drawn))
 
 
+PAGE_FILES = ("zonedial.wasm", "zonedial.js", "index.html")
+
+
+def page_build(given):
+    """The web build as an absolute path; stops clearly when it or chromium is missing."""
+    build_web = os.path.abspath(given)
+    if not os.path.isdir(build_web):
+        sys.exit("web_page.py: no web build directory %s (build it first: scripts/web)" % given)
+    missing = [name for name in PAGE_FILES if not os.path.isfile(os.path.join(build_web, name))]
+    if missing:
+        sys.exit("web_page.py: %s lacks %s (build it first: scripts/web)" % (given, ", ".join(missing)))
+    if shutil.which("chromium") is None:
+        sys.exit("web_page.py: chromium is not installed")
+    return build_web
+
+
 def main():
-    build_web = sys.argv[1] if len(sys.argv) > 1 else "build-web"
+    default = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build-web")
+    build_web = page_build(sys.argv[1] if len(sys.argv) > 1 else default)
     sizes(build_web)
     with Server(build_web) as server:
         first_frames(server)

@@ -8,26 +8,30 @@
 # XVFB_SCREEN sets the virtual screen (1600x1200x24: the window opens at 2x).
 # SDL_FRAMEBUFFER_ACCELERATION=opengl puts the window's pixels in an OpenGL
 # texture drawn by SDL's renderer instead, for comparison.
-BUILD=${1:-build}
+set -euo pipefail
+. "$(dirname "$0")/bench_lib.sh"
+BUILD=$(bench_build_dir "${1:-$(dirname "$0")/../build}")
 SECONDS_MEASURED=${2:-10}
-ZONEDIAL="$(realpath "$BUILD")/zonedial"
-[ -x "$ZONEDIAL" ] || { echo "no $ZONEDIAL: build first" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+ZONEDIAL=$(bench_program "$BUILD/zonedial")
+bench_need Xvfb
 
 WORK=$(mktemp -d)
 XVFB_PID=
 RUN_PID=
 cleanup() {
-  [ -n "$RUN_PID" ] && kill "$RUN_PID" 2>/dev/null && wait "$RUN_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  if [ -n "$RUN_PID" ]; then
+    kill "$RUN_PID" 2>/dev/null || true
+    wait "$RUN_PID" 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+  fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+# What xvfb_lib.sh calls when the server does not start.
+fail() { bench_fail "$@"; }
 . "$(dirname "$0")/../tests/window/xvfb_lib.sh"
 start_xvfb "$WORK" "${XVFB_SCREEN:-1600x1200x24}"
 
@@ -36,10 +40,11 @@ printf 'SA\r\n' >"$WORK/config.zd2"
 HZ=$(getconf CLK_TCK)
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Nanoseconds on the CPU, all threads: finer than the ticks.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
+# Nanoseconds on the CPU, all threads: finer than the ticks. A thread that
+# ends while it is read is left out.
+cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{sum += $1} END {print sum + 0}'; }
 # Times the threads slept and were woken: a polling loop shows here.
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" {sum += $2} END {print sum + 0}'; }
+wakeups() { { cat /proc/"$1"/task/*/status 2>/dev/null || true; } | awk '$1 == "voluntary_ctxt_switches:" {sum += $2} END {print sum + 0}'; }
 status_field() { awk -v f="$2:" '$1 == f {print $2, $3}' "/proc/$1/status"; }
 
 # measure LABEL COUNT_US SETTLE: starts zonedial with pauses of COUNT_US
@@ -64,7 +69,7 @@ measure() {
     "$(awk "BEGIN{printf \"%.3f\", $ns_used / 1e9 / $SECONDS_MEASURED * 100}")" \
     "$(status_field "$RUN_PID" VmHWM)" "$(status_field "$RUN_PID" Threads | cut -d' ' -f1)"
   kill "$RUN_PID"
-  wait "$RUN_PID" 2>/dev/null
+  wait "$RUN_PID" 2>/dev/null || true  # ended by the kill
   RUN_PID=
 }
 
