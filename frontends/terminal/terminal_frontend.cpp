@@ -193,6 +193,9 @@ struct TerminalFrontend::Impl {
   bool released = false;
   std::string pendingTyped;     // typed during the start-up queries
   LateReplyFilter lateReplies;  // while the terminal still owes its DA1 reply
+  bool bracketedPaste = false;  // asked of the terminal (not of a dumb one)
+  bool pasting = false;         // between the marks of a bracketed paste
+  PastedText pasted;
 
   void open();
   void close();
@@ -208,6 +211,9 @@ struct TerminalFrontend::Impl {
   void reclaim();
   void redrawAll();
   void readKeys(KeyQueue& keys);
+  void takeInput(const InputEvent& input, KeyQueue& keys);
+  void leaveProgramMode();
+  void enterProgramMode();
   void setCursor(int state);
   void probe();
   void sendImage();
@@ -268,18 +274,17 @@ void TerminalFrontend::Impl::open() {
   // A crash must not leave the picture over the shell either.
   const std::string reset =
       (renderer == PictureRenderer::kitty ? deleteKittyImage(kKittyImageId) : std::string()) +
-      resetSequence();
+      (dumb ? std::string() : std::string(kBracketedPasteOff)) + resetSequence();
   signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, reset);
+  bracketedPaste = !dumb;
+  if (bracketedPaste) writeAll(kBracketedPasteOn);
   measure();
 }
 
 void TerminalFrontend::Impl::close() {
   if (released || screen == nullptr) return;
   released = true;
-  if (!childMode) {
-    removeImage();
-    endwin();
-  }
+  if (!childMode) leaveProgramMode();
   signals.reset();
   delscreen(screen);
   screen = nullptr;
@@ -453,16 +458,28 @@ void TerminalFrontend::Impl::holdWhileTooSmall() {
   }
 }
 
-void TerminalFrontend::Impl::suspendSelf() {
+// Every way the terminal goes back to the user (the end, Ctrl-Z, a child
+// program) undoes the settings of ours that curses does not know of.
+void TerminalFrontend::Impl::leaveProgramMode() {
   removeImage();
-  def_prog_mode();
+  if (bracketedPaste) writeAll(kBracketedPasteOff);
   endwin();
+}
+
+void TerminalFrontend::Impl::enterProgramMode() {
+  reset_prog_mode();
+  if (bracketedPaste) writeAll(kBracketedPasteOn);
+}
+
+void TerminalFrontend::Impl::suspendSelf() {
+  def_prog_mode();
+  leaveProgramMode();
   signals->stopNow();
   reclaim();
 }
 
 void TerminalFrontend::Impl::reclaim() {
-  reset_prog_mode();
+  enterProgramMode();
   keypad(stdscr, TRUE);
   cursorState = -1;
   const TerminalSignals::Pending later = signals->take();
@@ -492,22 +509,38 @@ void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
   while ((status = wget_wch(stdscr, &code)) != ERR) {
     read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
   }
-  for (const InputEvent& input : lateReplies.filter(read)) {
-    const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
-    switch (event.kind) {
-      case KeyEvent::Kind::key:
-        keys.push_back(event.key);
-        break;
-      case KeyEvent::Kind::resize:
-        measure();
-        redrawAll();
-        break;
-      case KeyEvent::Kind::suspend:
-        suspendSelf();
-        break;
-      case KeyEvent::Kind::none:
-        break;
+  for (const InputEvent& input : lateReplies.filter(read)) takeInput(input, keys);
+}
+
+void TerminalFrontend::Impl::takeInput(const InputEvent& input, KeyQueue& keys) {
+  const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
+  if (pasting && event.kind != KeyEvent::Kind::pasteEnd && event.kind != KeyEvent::Kind::resize) {
+    // Inside a paste, keys that curses decoded (arrows) are no text.
+    if (!input.functionKey) pasted.add(input.code, utf8);
+    return;
+  }
+  switch (event.kind) {
+    case KeyEvent::Kind::key:
+      keys.push_back(event.key);
+      break;
+    case KeyEvent::Kind::resize:
+      measure();
+      redrawAll();
+      break;
+    case KeyEvent::Kind::suspend:
+      suspendSelf();
+      break;
+    case KeyEvent::Kind::pasteStart:
+      pasting = true;
+      break;
+    case KeyEvent::Kind::pasteEnd: {
+      pasting = false;
+      const KeyQueue typed = pasted.take();
+      keys.insert(keys.end(), typed.begin(), typed.end());
+      break;
     }
+    case KeyEvent::Kind::none:
+      break;
   }
 }
 
@@ -585,9 +618,8 @@ ToneDevice& TerminalFrontend::toneDevice() {
 void TerminalFrontend::suspendForChild() {
   Impl& d = *impl_;
   if (d.released || d.childMode) return;
-  d.removeImage();
   def_prog_mode();
-  endwin();
+  d.leaveProgramMode();
   d.childMode = true;
 }
 
