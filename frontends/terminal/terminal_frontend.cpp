@@ -177,8 +177,9 @@ struct TerminalFrontend::Impl {
   bool cursorVisible = false;
   int cursorRow = 1;
   int cursorColumn = 1;
-  int cursorState = -1;  // what curs_set was last given
-  KeyQueue typedAhead;   // keys read while the screen could not be shown
+  int cursorState = -1;          // what curs_set was last given
+  KeyQueue typedAhead;           // keys read while the screen could not be shown
+  bool breakWhileSmall = false;  // Ctrl-C or Ctrl-\ ended a wait for a larger terminal
   PictureRenderer renderer = PictureRenderer::braille;
   CellSize probedCell;  // from the start-up replies, when the kernel does not know it
   std::optional<PictureGeometry> geometry;  // of the pixel picture, when it can be drawn
@@ -206,6 +207,7 @@ struct TerminalFrontend::Impl {
   void placeCursor();
   void showTooSmall();
   void holdWhileTooSmall();
+  void takeBreakWhileSmall();
   void handleSignals();
   void suspendSelf();
   void reclaim();
@@ -444,18 +446,34 @@ void TerminalFrontend::Impl::redrawAll() {
 }
 
 // The program waits while its screen cannot be shown; keys typed meanwhile
-// are kept for later, as typed ahead.
+// are kept for later, as typed ahead. A signal, a hang-up, Ctrl-C or
+// Ctrl-Backslash ends that wait, as they end any other.
 void TerminalFrontend::Impl::holdWhileTooSmall() {
-  if (!layout.fits) showTooSmall();
-  while (!layout.fits && terminate == 0 && !released) {
+  if (!layout.fits && !breakWhileSmall) showTooSmall();
+  while (!layout.fits && terminate == 0 && !released && !breakWhileSmall) {
     const auto signalFds = signals->fds();
     std::array<pollfd, 3> fds = {
         {{STDIN_FILENO, POLLIN, 0}, {signalFds[0], POLLIN, 0}, {signalFds[1], POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminate = SIGHUP;
-    if (fds[0].revents & POLLIN) readKeys(typedAhead);
+    if (fds[0].revents & POLLIN) {
+      readKeys(typedAhead);
+      takeBreakWhileSmall();
+    }
     if ((fds[1].revents | fds[2].revents) & POLLIN) handleSignals();
   }
+}
+
+// The user cannot see what the program waits for, so Ctrl-C counts as
+// Ctrl-Break here as Ctrl-\ does: the break goes to the program at once,
+// ahead of the keys typed before it, and the program ends with "*Break*".
+void TerminalFrontend::Impl::takeBreakWhileSmall() {
+  const auto breaks = [](const Key& key) {
+    return key.kind == Key::Kind::breakKey || key == Key::character(ascii::kCtrlC);
+  };
+  if (std::none_of(typedAhead.begin(), typedAhead.end(), breaks)) return;
+  typedAhead.assign(1, Key::ctrlBreak());
+  breakWhileSmall = true;
 }
 
 // Every way the terminal goes back to the user (the end, Ctrl-Z, a child
@@ -585,7 +603,7 @@ WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
       result.terminatingSignal = d.terminate;
       return result;
     }
-    if (!d.childMode && !d.layout.fits) {
+    if (!d.childMode && !d.layout.fits && !d.breakWhileSmall) {
       d.holdWhileTooSmall();
       continue;
     }
