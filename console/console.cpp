@@ -479,7 +479,9 @@ void Console::closeFile(int number) {
 }
 
 std::string Console::readItem(int number) {
-  return impl_->trapped([&] { return impl_->files.readItem(number); });
+  // A huge item is read in one go: the program must still end at a signal or a break.
+  return impl_->trapped(
+      [&] { return impl_->files.readItem(number, [&] { impl_->lookAround(); }); });
 }
 
 bool Console::atEndOfFile(int number) {

@@ -7,6 +7,7 @@
 // failure throws ConsoleFailure with its error number.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ class FileTable {
   // Puts an output file in place and closes; a number not open is passed
   // over. The number is free afterwards even when this fails.
   void close(int number);
-  std::string readItem(int number);
+  // `whileLong` is called now and then while one huge item is read (see
+  // readFileItem); it may throw to end the program.
+  std::string readItem(int number, const std::function<void()>& whileLong = {});
   bool atEndOfFile(int number);
   void writeLine(int number, std::string_view text);
   void closeAll();  // as close, for every number, ignoring failures
