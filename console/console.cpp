@@ -263,13 +263,17 @@ struct Console::Impl {
     frontend.present(screen, {ScreenEvent::input});
     for (;;) {
       auto outcome = editor.feed(nextKey());
-      if (editor.takeBeep()) frontend.toneDevice().beep();
       if (outcome == LineEditor::Outcome::breakRequested) {
         screen.cursorVisible = false;
         breakProgram();
       }
+      // Keys that came together (a paste, keys typed ahead) are shown, and
+      // what did not fit beeps, once they are all taken: a long paste costs
+      // one redraw and one beep, not one for each character.
+      const bool burstTaken = keys.empty() || outcome == LineEditor::Outcome::entered;
+      if (burstTaken && editor.takeBeep()) frontend.toneDevice().beep();
       if (outcome == LineEditor::Outcome::entered) break;
-      frontend.present(screen, {ScreenEvent::refresh});
+      if (burstTaken) frontend.present(screen, {ScreenEvent::refresh});
     }
     screen.cursorVisible = false;
     text.lineEnd();
@@ -475,7 +479,9 @@ void Console::closeFile(int number) {
 }
 
 std::string Console::readItem(int number) {
-  return impl_->trapped([&] { return impl_->files.readItem(number); });
+  // A huge item is read in one go: the program must still end at a signal or a break.
+  return impl_->trapped(
+      [&] { return impl_->files.readItem(number, [&] { impl_->lookAround(); }); });
 }
 
 bool Console::atEndOfFile(int number) {

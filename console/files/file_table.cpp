@@ -175,10 +175,10 @@ void FileTable::close(int number) {
   if (problem != 0) fail(errorFromErrno(problem, ErrnoContext::write));
 }
 
-std::string FileTable::readItem(int number) {
+std::string FileTable::readItem(int number, const std::function<void()>& whileLong) {
   OpenEntry& entry = impl_->entry(number);
   if (entry.mode != FileMode::input) fail(error::kInputPastEnd);
-  std::optional<std::string> item = readFileItem(*entry.source);
+  std::optional<std::string> item = readFileItem(*entry.source, whileLong);
   if (!item) fail(error::kInputPastEnd);
   return std::move(*item);
 }

@@ -8,6 +8,7 @@
 // file another process writes is refused with "Permission denied".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ class FileTable {
   // Puts an output file in place and closes; a number not open is passed
   // over. The number is free afterwards even when this fails.
   void close(int number);
-  std::string readItem(int number);
+  // `whileLong` is called now and then while one huge item is read (see
+  // readFileItem); it may throw to end the program.
+  std::string readItem(int number, const std::function<void()>& whileLong = {});
   bool atEndOfFile(int number);
   void writeLine(int number, std::string_view text);
   // Closes every open file at the program's end. Every line written is kept;

@@ -2,6 +2,8 @@
 // from a ByteSource). A byte 26 (Ctrl-Z) ends the data as the physical end does.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,7 +37,23 @@ class StringByteSource : public ByteSource {
 
 // The next item, or nullopt when the end of the data comes before any byte
 // other than blanks (error 62 for the caller).
-std::optional<std::string> readFileItem(ByteSource& in);
+//
+// An item has no length limit, but what it shows does: on the 80x25 screen
+// a long item leaves only its last 2000 characters, at columns set by its
+// length modulo 80. So an item longer than kItemHeadBytes + kItemTailBytes
+// comes back with its first kItemHeadBytes and at least its last
+// kItemTailBytes, and without a middle whose length is a multiple of 80:
+// printed, it leaves the screen exactly as the whole item would, and a file
+// of any size reads in bounded memory. Shorter items come back whole.
+//
+// `whileLong`, when given, is called after every kItemCheckBytes bytes of one
+// item, so that the read of a huge item can look for a signal or a break; it
+// may throw, and then the item is lost and `in` is not touched again.
+inline constexpr std::size_t kItemHeadBytes = 64 * 1024;
+inline constexpr std::size_t kItemTailBytes = 64 * 1024;
+inline constexpr std::size_t kItemCheckBytes = 1024 * 1024;
+std::optional<std::string> readFileItem(ByteSource& in,
+                                        const std::function<void()>& whileLong = {});
 
 // True when the next byte is the physical end or a byte 26.
 bool atEndOfData(ByteSource& in);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zonedial {
@@ -71,6 +72,49 @@ TEST(FileItemTest, AtEndAfterTheLastLineEnd) {
 TEST(FileItemTest, AnItemHasNoLengthLimit) {
   const std::string big(100000, 'z');
   EXPECT_EQ(items(big + "\r\n"), std::vector<std::string>{big});
+}
+
+// Letters and digits that show where each one came from: no two lines of 80
+// alike.
+std::string pattern(std::size_t length) {
+  constexpr std::string_view kSigns =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += kSigns[(i * 7 + i / 97) % kSigns.size()];
+  return text;
+}
+
+// A long item comes back as its head and a tail of the whole, the middle
+// dropped a multiple of 80 long, so every kept character keeps its column.
+TEST(FileItemTest, AHugeItemKeepsItsHeadItsTailAndItsColumns) {
+  const std::size_t limit = kItemHeadBytes + 2 * kItemTailBytes;
+  const std::string big = pattern(5'000'000);
+  const std::string comma = pattern(300'000) + ",\r\n" + pattern(300'000);
+  const std::string blanks(300'000, ' ');
+  const struct {
+    std::string bytes;
+    std::string whole;  // the item as it would be without a bound
+  } cases[] = {
+      {big + "\r\n", big},
+      {"\"" + comma + "\"\r\n", comma},
+      {"  " + big + blanks + "\r\n", big},  // leading and trailing blanks go
+      {"a" + blanks + "b", "a" + blanks + "b"},
+      {pattern(limit - 1), pattern(limit - 1)},
+      {pattern(limit), pattern(limit)},
+      {pattern(limit + 79), pattern(limit + 79)},
+  };
+  for (const auto& c : cases) {
+    StringSource in(c.bytes);
+    const std::string item = readFileItem(in).value();
+    const std::size_t length = c.whole.size();
+    EXPECT_LT(item.size(), limit) << length;
+    ASSERT_GE(item.size(), kItemHeadBytes + kItemTailBytes) << length;
+    EXPECT_EQ((length - item.size()) % 80, 0u) << length;
+    const std::size_t tail = item.size() - kItemHeadBytes;
+    EXPECT_TRUE(item == c.whole.substr(0, kItemHeadBytes) + c.whole.substr(length - tail))
+        << length;
+    EXPECT_TRUE(atEndOfData(in)) << length;
+  }
 }
 
 }  // namespace

@@ -177,8 +177,9 @@ struct TerminalFrontend::Impl {
   bool cursorVisible = false;
   int cursorRow = 1;
   int cursorColumn = 1;
-  int cursorState = -1;  // what curs_set was last given
-  KeyQueue typedAhead;   // keys read while the screen could not be shown
+  int cursorState = -1;          // what curs_set was last given
+  KeyQueue typedAhead;           // keys read while the screen could not be shown
+  bool breakWhileSmall = false;  // Ctrl-C or Ctrl-\ ended a wait for a larger terminal
   PictureRenderer renderer = PictureRenderer::braille;
   CellSize probedCell;  // from the start-up replies, when the kernel does not know it
   std::optional<PictureGeometry> geometry;  // of the pixel picture, when it can be drawn
@@ -193,6 +194,9 @@ struct TerminalFrontend::Impl {
   bool released = false;
   std::string pendingTyped;     // typed during the start-up queries
   LateReplyFilter lateReplies;  // while the terminal still owes its DA1 reply
+  bool bracketedPaste = false;  // asked of the terminal (not of a dumb one)
+  bool pasting = false;         // between the marks of a bracketed paste
+  PastedText pasted;
 
   void open();
   void close();
@@ -203,11 +207,15 @@ struct TerminalFrontend::Impl {
   void placeCursor();
   void showTooSmall();
   void holdWhileTooSmall();
+  void takeBreakWhileSmall();
   void handleSignals();
   void suspendSelf();
   void reclaim();
   void redrawAll();
   void readKeys(KeyQueue& keys);
+  void takeInput(const InputEvent& input, KeyQueue& keys);
+  void leaveProgramMode();
+  void enterProgramMode();
   void setCursor(int state);
   void probe();
   void sendImage();
@@ -268,18 +276,17 @@ void TerminalFrontend::Impl::open() {
   // A crash must not leave the picture over the shell either.
   const std::string reset =
       (renderer == PictureRenderer::kitty ? deleteKittyImage(kKittyImageId) : std::string()) +
-      resetSequence();
+      (dumb ? std::string() : std::string(kBracketedPasteOff)) + resetSequence();
   signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, reset);
+  bracketedPaste = !dumb;
+  if (bracketedPaste) writeAll(kBracketedPasteOn);
   measure();
 }
 
 void TerminalFrontend::Impl::close() {
   if (released || screen == nullptr) return;
   released = true;
-  if (!childMode) {
-    removeImage();
-    endwin();
-  }
+  if (!childMode) leaveProgramMode();
   signals.reset();
   delscreen(screen);
   screen = nullptr;
@@ -439,30 +446,58 @@ void TerminalFrontend::Impl::redrawAll() {
 }
 
 // The program waits while its screen cannot be shown; keys typed meanwhile
-// are kept for later, as typed ahead.
+// are kept for later, as typed ahead. A signal, a hang-up, Ctrl-C or
+// Ctrl-Backslash ends that wait, as they end any other.
 void TerminalFrontend::Impl::holdWhileTooSmall() {
-  if (!layout.fits) showTooSmall();
-  while (!layout.fits && terminate == 0 && !released) {
+  if (!layout.fits && !breakWhileSmall) showTooSmall();
+  while (!layout.fits && terminate == 0 && !released && !breakWhileSmall) {
     const auto signalFds = signals->fds();
     std::array<pollfd, 3> fds = {
         {{STDIN_FILENO, POLLIN, 0}, {signalFds[0], POLLIN, 0}, {signalFds[1], POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminate = SIGHUP;
-    if (fds[0].revents & POLLIN) readKeys(typedAhead);
+    if (fds[0].revents & POLLIN) {
+      readKeys(typedAhead);
+      takeBreakWhileSmall();
+    }
     if ((fds[1].revents | fds[2].revents) & POLLIN) handleSignals();
   }
 }
 
-void TerminalFrontend::Impl::suspendSelf() {
+// The user cannot see what the program waits for, so Ctrl-C counts as
+// Ctrl-Break here as Ctrl-\ does: the break goes to the program at once,
+// ahead of the keys typed before it, and the program ends with "*Break*".
+void TerminalFrontend::Impl::takeBreakWhileSmall() {
+  const auto breaks = [](const Key& key) {
+    return key.kind == Key::Kind::breakKey || key == Key::character(ascii::kCtrlC);
+  };
+  if (std::none_of(typedAhead.begin(), typedAhead.end(), breaks)) return;
+  typedAhead.assign(1, Key::ctrlBreak());
+  breakWhileSmall = true;
+}
+
+// Every way the terminal goes back to the user (the end, Ctrl-Z, a child
+// program) undoes the settings of ours that curses does not know of.
+void TerminalFrontend::Impl::leaveProgramMode() {
   removeImage();
-  def_prog_mode();
+  if (bracketedPaste) writeAll(kBracketedPasteOff);
   endwin();
+}
+
+void TerminalFrontend::Impl::enterProgramMode() {
+  reset_prog_mode();
+  if (bracketedPaste) writeAll(kBracketedPasteOn);
+}
+
+void TerminalFrontend::Impl::suspendSelf() {
+  def_prog_mode();
+  leaveProgramMode();
   signals->stopNow();
   reclaim();
 }
 
 void TerminalFrontend::Impl::reclaim() {
-  reset_prog_mode();
+  enterProgramMode();
   keypad(stdscr, TRUE);
   cursorState = -1;
   const TerminalSignals::Pending later = signals->take();
@@ -492,22 +527,38 @@ void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
   while ((status = wget_wch(stdscr, &code)) != ERR) {
     read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
   }
-  for (const InputEvent& input : lateReplies.filter(read)) {
-    const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
-    switch (event.kind) {
-      case KeyEvent::Kind::key:
-        keys.push_back(event.key);
-        break;
-      case KeyEvent::Kind::resize:
-        measure();
-        redrawAll();
-        break;
-      case KeyEvent::Kind::suspend:
-        suspendSelf();
-        break;
-      case KeyEvent::Kind::none:
-        break;
+  for (const InputEvent& input : lateReplies.filter(read)) takeInput(input, keys);
+}
+
+void TerminalFrontend::Impl::takeInput(const InputEvent& input, KeyQueue& keys) {
+  const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
+  if (pasting && event.kind != KeyEvent::Kind::pasteEnd && event.kind != KeyEvent::Kind::resize) {
+    // Inside a paste, keys that curses decoded (arrows) are no text.
+    if (!input.functionKey) pasted.add(input.code, utf8);
+    return;
+  }
+  switch (event.kind) {
+    case KeyEvent::Kind::key:
+      keys.push_back(event.key);
+      break;
+    case KeyEvent::Kind::resize:
+      measure();
+      redrawAll();
+      break;
+    case KeyEvent::Kind::suspend:
+      suspendSelf();
+      break;
+    case KeyEvent::Kind::pasteStart:
+      pasting = true;
+      break;
+    case KeyEvent::Kind::pasteEnd: {
+      pasting = false;
+      const KeyQueue typed = pasted.take();
+      keys.insert(keys.end(), typed.begin(), typed.end());
+      break;
     }
+    case KeyEvent::Kind::none:
+      break;
   }
 }
 
@@ -552,7 +603,7 @@ WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
       result.terminatingSignal = d.terminate;
       return result;
     }
-    if (!d.childMode && !d.layout.fits) {
+    if (!d.childMode && !d.layout.fits && !d.breakWhileSmall) {
       d.holdWhileTooSmall();
       continue;
     }
@@ -585,9 +636,8 @@ ToneDevice& TerminalFrontend::toneDevice() {
 void TerminalFrontend::suspendForChild() {
   Impl& d = *impl_;
   if (d.released || d.childMode) return;
-  d.removeImage();
   def_prog_mode();
-  endwin();
+  d.leaveProgramMode();
   d.childMode = true;
 }
 

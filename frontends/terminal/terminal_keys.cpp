@@ -6,9 +6,14 @@
 #include <optional>
 
 #include "platform/codes/cp437.h"
+#include "platform/codes/paste_keys.h"
 
 namespace zonedial::platform {
 namespace {
+
+// Key codes of our own, beyond curses' KEY_MAX, for the paste marks.
+constexpr int kPasteStartCode = KEY_MAX + 1;
+constexpr int kPasteEndCode = KEY_MAX + 2;
 
 KeyEvent key(Key k) {
   return {KeyEvent::Kind::key, k};
@@ -65,6 +70,10 @@ KeyEvent functionKeyEvent(uint32_t code) {
       return key(Key::character(ascii::kBackspace));
     case KEY_BREAK:
       return key(Key::ctrlBreak());
+    case kPasteStartCode:
+      return {KeyEvent::Kind::pasteStart, {}};
+    case kPasteEndCode:
+      return {KeyEvent::Kind::pasteEnd, {}};
     default:
       break;
   }
@@ -127,6 +136,26 @@ void addMissingKeySequences() {
     if (key_defined(s.bytes) == 0) define_key(s.bytes, s.code);
   }
   if (key_defined("\033[[E") == 0) define_key("\033[[E", KEY_F(5));
+  define_key("\033[200~", kPasteStartCode);
+  define_key("\033[201~", kPasteEndCode);
+}
+
+void PastedText::add(uint32_t code, bool utf8) {
+  if (lineEnded_) return;
+  if (code == '\r' || code == '\n') {
+    lineEnded_ = true;  // the rest is not typed (pasteKeys)
+    return;
+  }
+  // Control characters type nothing; they are not kept either.
+  if (code < 0x20 || code == 0x7F || (!utf8 && code >= 0x80)) return;
+  if (text_.size() < kKeptBytes) text_ += encodeUtf8(static_cast<char32_t>(code));
+}
+
+KeyQueue PastedText::take() {
+  KeyQueue keys = pasteKeys(text_);
+  text_.clear();
+  lineEnded_ = false;
+  return keys;
 }
 
 }  // namespace zonedial::platform

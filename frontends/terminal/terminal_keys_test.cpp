@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zonedial::platform {
@@ -144,8 +145,46 @@ TEST_P(TerminalKeysByType, EveryKeyArrivesWithItsMeaning) {
   }
 }
 
+TEST_P(TerminalKeysByType, TheMarksOfABracketedPasteAreNoKeys) {
+  const KeyEvent start{KeyEvent::Kind::pasteStart, {}};
+  const KeyEvent end{KeyEvent::Kind::pasteEnd, {}};
+  EXPECT_EQ(typed("\033[200~7\033[201~"),
+            (std::vector<KeyEvent>{start, keyEvent(Key::character('7')), end}))
+      << GetParam();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKeysByType,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen", "linux"));
+
+KeyQueue pasteOf(const std::u32string& text) {
+  PastedText pasted;
+  for (const char32_t point : text) pasted.add(point, true);
+  return pasted.take();
+}
+
+KeyQueue typedKeys(std::string_view bytes) {
+  KeyQueue keys;
+  for (const char byte : bytes) keys.push_back(Key::character(static_cast<uint8_t>(byte)));
+  return keys;
+}
+
+TEST(PastedText, KeepsTheFirstLineAndLittleOfIt) {
+  struct Case {
+    std::u32string text;
+    KeyQueue want;
+  };
+  const std::u32string huge(1'000'000, U'7');
+  const Case cases[] = {
+      {U"241\n999\n", typedKeys("241")},
+      {U"\x03\x1a\x1c"
+       U"241",
+       typedKeys("241")},  // no Ctrl-C, Ctrl-Z, Ctrl-Break
+      {U"\r\n241", {}},
+      {U"\u00e9\u20ac", typedKeys("\x82")},
+      {huge + U"\n0\n", typedKeys(std::string(PastedText::kKeptBytes, '7'))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pasteOf(c.text), c.want) << c.want.size();
+}
 
 }  // namespace
 }  // namespace zonedial::platform

@@ -21,6 +21,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_probe.h"
+#include "platform/codes/paste_keys.h"
 #include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {

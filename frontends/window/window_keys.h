@@ -35,9 +35,4 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod);
 // byte, or a malformed sequence, is typed as '?'.
 KeyQueue textInputKeys(std::string_view utf8);
 
-// The keys of pasted text, as if typed: up to its first line end (CR or
-// LF), without the code points that code page 437 cannot show and without
-// control characters, which would act as keys (Ctrl-C, Esc, Backspace).
-KeyQueue pasteKeys(std::string_view utf8);
-
 }  // namespace zonedial::platform

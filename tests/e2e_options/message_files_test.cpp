@@ -63,5 +63,33 @@ TEST(MessageFiles, AnyContentIsShownOrEndsWithTheReportButNeverCrashes) {
   }
 }
 
+// A message of one 5 MB line is read in bounded memory, yet leaves the screen
+// exactly as the whole line would: its last characters in their columns.
+TEST(MessageFiles, AHugeLineLeavesTheScreenTheWholeLineWould) {
+  constexpr std::size_t kLength = 5'000'037;  // not a whole number of rows
+  constexpr std::string_view kSigns =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string line;
+  for (std::size_t i = 0; i < kLength; ++i) line += kSigns[(i * 7 + i / 97) % kSigns.size()];
+  WorkDir dir;
+  dir.writeSettings();
+  dir.write("M", line + "\r\n");
+  const auto run = runZonedial(dir, std::string(kToOptions) + "N\n2\nM\n\n4\nQ\n");
+  ASSERT_EQ(run.exitStatus, 0);
+  const Snapshot* after = run.find("Press ENTER to continue");
+  ASSERT_NE(after, nullptr);
+  int prompt = 25;
+  while (prompt > 1 && after->row(prompt).find("Press ENTER") == std::string::npos) --prompt;
+  // Above the prompt two blank lines, and above them the line's last rows,
+  // 80 characters each from column 1, the last one shorter.
+  const int last = prompt - 3;
+  ASSERT_GT(last, 1);
+  const std::size_t lastStart = (kLength - 1) / 80 * 80;
+  for (int row = 1; row <= last; ++row) {
+    const std::size_t start = lastStart - 80 * static_cast<std::size_t>(last - row);
+    EXPECT_EQ(after->row(row), line.substr(start, 80)) << "row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace zonedial::e2e
