@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/codes/message_value.h"
+
 namespace zonedial {
 
 namespace {
@@ -59,10 +61,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg.starts_with("--interface=")) {
       name = arg.substr(12);
     } else {
-      return refuse("unknown argument '" + std::string(arg) + "'");
+      return refuse("unknown argument '" + platform::messageValue(arg) + "'");
     }
     line.interface = interfaceNamed(name);
-    if (!line.interface) return refuse("unknown interface '" + std::string(name) + "'");
+    if (!line.interface) return refuse("unknown interface '" + platform::messageValue(name) + "'");
   }
   return line;
 }
@@ -83,15 +85,16 @@ bool dumbTerminal(const char* term) {
 
 std::string environmentComplaint(const EnvironmentLookup& lookup) {
   if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
-    return "unknown interface '" + std::string(name) + "' in ZONEDIAL_INTERFACE";
+    return "unknown interface '" + platform::messageValue(name) + "' in ZONEDIAL_INTERFACE";
   }
   if (const char* text = nonEmpty(lookup("ZONEDIAL_COUNT_US"))) {
     const auto count = wholeNumber(text);
     if (!count) {
-      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is not a whole number of microseconds";
+      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) +
+             "' is not a whole number of microseconds";
     }
     if (*count > kMaxCountMicroseconds) {
-      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is more than " +
+      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) + "' is more than " +
              std::to_string(kMaxCountMicroseconds) + " microseconds";
     }
   }

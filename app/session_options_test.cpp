@@ -16,6 +16,7 @@ CommandLine parse(std::vector<const char*> args) {
 
 TEST(CommandLine, Cases) {
   using A = CommandLine::Action;
+  const std::string longArgument(5000, 'x');
   struct Case {
     std::vector<const char*> args;
     A action;
@@ -33,6 +34,8 @@ TEST(CommandLine, Cases) {
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
       {{"-h"}, A::refuse, std::nullopt},
       {{"Graphics.zd2"}, A::refuse, std::nullopt},
+      {{longArgument.c_str()}, A::refuse, std::nullopt},
+      {{"--interface", longArgument.c_str()}, A::refuse, std::nullopt},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -42,6 +45,7 @@ TEST(CommandLine, Cases) {
     }
     if (c.action == A::refuse) {
       EXPECT_FALSE(line.complaint.empty());
+      EXPECT_LT(line.complaint.size(), 100U) << "a long value is quoted back cut";
     }
   }
 }
@@ -88,6 +92,11 @@ TEST(DumbTerminal, TermValues) {
 
 // A value that is set must be understood; an empty one counts as unset.
 TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
+  const std::string longValue(5000, 'v'), longNumber(5000, '9');
+  const char* const kLong = longValue.c_str();
+  const char* const kLongNumber = longNumber.c_str();
+  const std::string kLongShown = std::string(39, 'v') + "\u2026";
+  const std::string kLongNumberShown = std::string(39, '9') + "\u2026";
   struct Case {
     const char* interface;
     const char* count;
@@ -114,6 +123,12 @@ TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
       {nullptr, "1000000000000000",
        "ZONEDIAL_COUNT_US '1000000000000000' is more than 1000000 microseconds"},
       {"bogus", "12x", "unknown interface 'bogus' in ZONEDIAL_INTERFACE"},
+      // Long values are quoted back cut.
+      {kLong, nullptr, "unknown interface '" + kLongShown + "' in ZONEDIAL_INTERFACE"},
+      {nullptr, kLong,
+       "ZONEDIAL_COUNT_US '" + kLongShown + "' is not a whole number of microseconds"},
+      {nullptr, kLongNumber,
+       "ZONEDIAL_COUNT_US '" + kLongNumberShown + "' is not a whole number of microseconds"},
   };
   for (const Case& c : cases) {
     auto lookup = [&](std::string_view name) -> const char* {
