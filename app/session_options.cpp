@@ -83,6 +83,27 @@ bool dumbTerminal(const char* term) {
   return term == nullptr || std::string_view(term).empty() || std::string_view(term) == "dumb";
 }
 
+InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const char* environmentValue,
+                                      bool onTerminals, bool outputTerminal, const char* term,
+                                      const std::function<bool(const char*)>& described) {
+  const bool dumb = dumbTerminal(term);
+  InterfaceChoice choice;
+  choice.interface = chooseInterface(option, environmentValue, onTerminals, outputTerminal && dumb);
+  // A dumb terminal is drawn as a plain vt100, which every system knows.
+  if (choice.interface != Interface::terminal || dumb || described(term)) return choice;
+  const bool asked = option.has_value() || (nonEmpty(environmentValue) != nullptr &&
+                                            interfaceNamed(environmentValue).has_value());
+  choice.note = "TERM=" + platform::messageValue(term) + " is not a terminal description here; ";
+  if (asked) {
+    choice.note += "the terminal interface cannot be used";
+    choice.failed = true;
+  } else {
+    choice.note += "using the teletype interface";
+    choice.interface = Interface::teletype;
+  }
+  return choice;
+}
+
 std::string environmentComplaint(const EnvironmentLookup& lookup) {
   if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
     return "unknown interface '" + platform::messageValue(name) + "' in ZONEDIAL_INTERFACE";

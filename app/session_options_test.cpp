@@ -80,6 +80,42 @@ TEST(ChooseInterface, OptionThenEnvironmentThenTerminals) {
   }
 }
 
+// Only the terminal interface looks at TERM; a dumb one is drawn as a vt100.
+TEST(ChooseUsableInterface, AnUnknownTermFallsBackUnlessTheTerminalWasAskedFor) {
+  const auto known = [](const char* term) { return std::string_view(term) == "xterm"; };
+  const std::string note = "TERM=garbage is not a terminal description here; ";
+  struct Case {
+    std::optional<Interface> option;
+    const char* environment;
+    const char* term;
+    Interface expected;
+    std::string note;
+    bool failed;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, nullptr, "xterm", Interface::terminal, "", false},
+      {std::nullopt, nullptr, "dumb", Interface::teletype, "", false},
+      {std::nullopt, nullptr, "garbage", Interface::teletype, note + "using the teletype interface",
+       false},
+      {std::nullopt, "bogus", "garbage", Interface::teletype, note + "using the teletype interface",
+       false},
+      {Interface::terminal, nullptr, "garbage", Interface::terminal,
+       note + "the terminal interface cannot be used", true},
+      {std::nullopt, "terminal", "garbage", Interface::terminal,
+       note + "the terminal interface cannot be used", true},
+      {Interface::terminal, nullptr, "dumb", Interface::terminal, "", false},
+      {Interface::headless, nullptr, "garbage", Interface::headless, "", false},
+      {std::nullopt, "window", "garbage", Interface::window, "", false},
+  };
+  for (const Case& c : cases) {
+    const InterfaceChoice choice =
+        chooseUsableInterface(c.option, c.environment, true, true, c.term, known);
+    EXPECT_EQ(choice.interface, c.expected) << c.term;
+    EXPECT_EQ(choice.note, c.note) << c.term;
+    EXPECT_EQ(choice.failed, c.failed) << c.term;
+  }
+}
+
 TEST(DumbTerminal, TermValues) {
   const std::vector<std::pair<const char*, bool>> cases = {
       {nullptr, true},       {"", true},       {"dumb", true}, {"xterm", false}, {"vt100", false},
