@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/teletype/teletype_frontend.h"
+#include "frontends/terminal/terminal_description.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
@@ -152,9 +153,12 @@ int main(int argc, char** argv) {
       !complaint.empty()) {
     return zonedial::refuseUsage(stderr, "zonedial", complaint);
   }
-  const Interface interface = zonedial::chooseInterface(
+  const zonedial::InterfaceChoice choice = zonedial::chooseUsableInterface(
       line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1),
-      ::isatty(1) && zonedial::dumbTerminal(environment("TERM")));
+      ::isatty(1) != 0, environment("TERM"), zonedial::platform::terminalDescribed);
+  if (!choice.note.empty()) std::fprintf(stderr, "zonedial: %s\n", choice.note.c_str());
+  if (choice.failed) return 70;
+  const Interface interface = choice.interface;
   // The setup program this one hands over to would otherwise choose by the
   // terminals, and leave the window or the lines for a screen or for none.
   if (interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);

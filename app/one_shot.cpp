@@ -10,6 +10,7 @@
 #include "directory/directory_stream.h"
 #include "directory/prefix_lookup.h"
 #include "platform/codes/cp437.h"
+#include "platform/codes/message_value.h"
 #include "platform/files/file_system.h"
 
 namespace zonedial {
@@ -56,7 +57,8 @@ bool takeHome(std::string_view arg, int& i, int argc, const char* const* argv,
     return false;
   }
   if (!isHomeCode(value)) {
-    command.complaint = "unknown home area '" + value + "' (one of: " + codeList() + ")";
+    command.complaint =
+        "unknown home area '" + platform::messageValue(value) + "' (one of: " + codeList() + ")";
     return false;
   }
   command.request.home = value;
@@ -79,9 +81,11 @@ std::optional<int> prefixNumber(std::string_view typed) {
   return (typed[0] - '0') * 100 + (typed[1] - '0') * 10 + (typed[2] - '0');
 }
 
-// The home code as text to show: the settings file holds code page 437 bytes.
+// The home code as text to show: the settings file holds code page 437 bytes,
+// one character each, so more than a message shows need not be converted.
 std::string shownCode(std::string_view code) {
-  return platform::cp437ToUtf8(code);
+  return platform::messageValue(
+      platform::cp437ToUtf8(code.substr(0, platform::kMessageValueLength + 1)));
 }
 
 // "Santa Ana (SA)"; a code that is none of the fourteen selects the last list.
@@ -142,8 +146,9 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
     const std::optional<int> prefix = prefixNumber(typed);
     if (!prefix) {
       badArgument = true;
-      result.err += "zonedial: " + typed + ": not a three-digit prefix (100 to 999)\n";
-      objects.push_back("{\"argument\": " + jsonString(typed) +
+      result.err += "zonedial: " + platform::messageValue(typed) +
+                    ": not a three-digit prefix (100 to 999)\n";
+      objects.push_back("{\"argument\": " + jsonString(platform::messageValue(typed)) +
                         ", \"error\": \"not a three-digit prefix\"}");
       continue;
     }
@@ -223,7 +228,8 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
     } else if (check && !startsWith(arg, "--")) {
       command.request.prefixes.emplace_back(arg);
     } else {
-      command.complaint = "'" + std::string(arg) + "' does not go with --check or --list";
+      command.complaint =
+          "'" + platform::messageValue(arg) + "' does not go with --check or --list";
       return command;
     }
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/codes/message_value.h"
+
 namespace zonedial {
 
 namespace {
@@ -59,10 +61,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg.starts_with("--interface=")) {
       name = arg.substr(12);
     } else {
-      return refuse("unknown argument '" + std::string(arg) + "'");
+      return refuse("unknown argument '" + platform::messageValue(arg) + "'");
     }
     line.interface = interfaceNamed(name);
-    if (!line.interface) return refuse("unknown interface '" + std::string(name) + "'");
+    if (!line.interface) return refuse("unknown interface '" + platform::messageValue(name) + "'");
   }
   return line;
 }
@@ -81,17 +83,39 @@ bool dumbTerminal(const char* term) {
   return term == nullptr || std::string_view(term).empty() || std::string_view(term) == "dumb";
 }
 
+InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const char* environmentValue,
+                                      bool onTerminals, bool outputTerminal, const char* term,
+                                      const std::function<bool(const char*)>& described) {
+  const bool dumb = dumbTerminal(term);
+  InterfaceChoice choice;
+  choice.interface = chooseInterface(option, environmentValue, onTerminals, outputTerminal && dumb);
+  // A dumb terminal is drawn as a plain vt100, which every system knows.
+  if (choice.interface != Interface::terminal || dumb || described(term)) return choice;
+  const bool asked = option.has_value() || (nonEmpty(environmentValue) != nullptr &&
+                                            interfaceNamed(environmentValue).has_value());
+  choice.note = "TERM=" + platform::messageValue(term) + " is not a terminal description here; ";
+  if (asked) {
+    choice.note += "the terminal interface cannot be used";
+    choice.failed = true;
+  } else {
+    choice.note += "using the teletype interface";
+    choice.interface = Interface::teletype;
+  }
+  return choice;
+}
+
 std::string environmentComplaint(const EnvironmentLookup& lookup) {
   if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
-    return "unknown interface '" + std::string(name) + "' in ZONEDIAL_INTERFACE";
+    return "unknown interface '" + platform::messageValue(name) + "' in ZONEDIAL_INTERFACE";
   }
   if (const char* text = nonEmpty(lookup("ZONEDIAL_COUNT_US"))) {
     const auto count = wholeNumber(text);
     if (!count) {
-      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is not a whole number of microseconds";
+      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) +
+             "' is not a whole number of microseconds";
     }
     if (*count > kMaxCountMicroseconds) {
-      return "ZONEDIAL_COUNT_US '" + std::string(text) + "' is more than " +
+      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) + "' is more than " +
              std::to_string(kMaxCountMicroseconds) + " microseconds";
     }
   }

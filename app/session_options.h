@@ -38,6 +38,22 @@ Interface chooseInterface(std::optional<Interface> option, const char* environme
 // True for a terminal that cannot move its cursor: TERM unset, empty or "dumb".
 bool dumbTerminal(const char* term);
 
+struct InterfaceChoice {
+  Interface interface = Interface::headless;
+  std::string note;     // for standard error, after the program's name and ": "
+  bool failed = false;  // the note says why the interface asked for cannot run (status 70)
+};
+
+// chooseInterface (standard output a terminal and TERM dumb giving
+// `dumbOutput`), then a look at TERM for the terminal interface: a TERM
+// that `described` does not know (the terminal database has no entry for
+// it) gives the teletype, as editors fall back to a plain terminal, with a
+// note; an explicit --interface terminal or ZONEDIAL_INTERFACE=terminal
+// fails instead, since the user asked for what cannot be had.
+InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const char* environmentValue,
+                                      bool onTerminals, bool outputTerminal, const char* term,
+                                      const std::function<bool(const char*)>& described);
+
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // What is wrong with the settings of the environment, for a refusal (status

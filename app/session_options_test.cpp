@@ -16,6 +16,7 @@ CommandLine parse(std::vector<const char*> args) {
 
 TEST(CommandLine, Cases) {
   using A = CommandLine::Action;
+  const std::string longArgument(5000, 'x');
   struct Case {
     std::vector<const char*> args;
     A action;
@@ -33,6 +34,8 @@ TEST(CommandLine, Cases) {
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
       {{"-h"}, A::refuse, std::nullopt},
       {{"Graphics.zd2"}, A::refuse, std::nullopt},
+      {{longArgument.c_str()}, A::refuse, std::nullopt},
+      {{"--interface", longArgument.c_str()}, A::refuse, std::nullopt},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -42,6 +45,7 @@ TEST(CommandLine, Cases) {
     }
     if (c.action == A::refuse) {
       EXPECT_FALSE(line.complaint.empty());
+      EXPECT_LT(line.complaint.size(), 100U) << "a long value is quoted back cut";
     }
   }
 }
@@ -76,6 +80,42 @@ TEST(ChooseInterface, OptionThenEnvironmentThenTerminals) {
   }
 }
 
+// Only the terminal interface looks at TERM; a dumb one is drawn as a vt100.
+TEST(ChooseUsableInterface, AnUnknownTermFallsBackUnlessTheTerminalWasAskedFor) {
+  const auto known = [](const char* term) { return std::string_view(term) == "xterm"; };
+  const std::string note = "TERM=garbage is not a terminal description here; ";
+  struct Case {
+    std::optional<Interface> option;
+    const char* environment;
+    const char* term;
+    Interface expected;
+    std::string note;
+    bool failed;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, nullptr, "xterm", Interface::terminal, "", false},
+      {std::nullopt, nullptr, "dumb", Interface::teletype, "", false},
+      {std::nullopt, nullptr, "garbage", Interface::teletype, note + "using the teletype interface",
+       false},
+      {std::nullopt, "bogus", "garbage", Interface::teletype, note + "using the teletype interface",
+       false},
+      {Interface::terminal, nullptr, "garbage", Interface::terminal,
+       note + "the terminal interface cannot be used", true},
+      {std::nullopt, "terminal", "garbage", Interface::terminal,
+       note + "the terminal interface cannot be used", true},
+      {Interface::terminal, nullptr, "dumb", Interface::terminal, "", false},
+      {Interface::headless, nullptr, "garbage", Interface::headless, "", false},
+      {std::nullopt, "window", "garbage", Interface::window, "", false},
+  };
+  for (const Case& c : cases) {
+    const InterfaceChoice choice =
+        chooseUsableInterface(c.option, c.environment, true, true, c.term, known);
+    EXPECT_EQ(choice.interface, c.expected) << c.term;
+    EXPECT_EQ(choice.note, c.note) << c.term;
+    EXPECT_EQ(choice.failed, c.failed) << c.term;
+  }
+}
+
 TEST(DumbTerminal, TermValues) {
   const std::vector<std::pair<const char*, bool>> cases = {
       {nullptr, true},       {"", true},       {"dumb", true}, {"xterm", false}, {"vt100", false},
@@ -88,6 +128,11 @@ TEST(DumbTerminal, TermValues) {
 
 // A value that is set must be understood; an empty one counts as unset.
 TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
+  const std::string longValue(5000, 'v'), longNumber(5000, '9');
+  const char* const kLong = longValue.c_str();
+  const char* const kLongNumber = longNumber.c_str();
+  const std::string kLongShown = std::string(39, 'v') + "\u2026";
+  const std::string kLongNumberShown = std::string(39, '9') + "\u2026";
   struct Case {
     const char* interface;
     const char* count;
@@ -114,6 +159,12 @@ TEST(EnvironmentComplaint, NamesTheVariableAndItsValue) {
       {nullptr, "1000000000000000",
        "ZONEDIAL_COUNT_US '1000000000000000' is more than 1000000 microseconds"},
       {"bogus", "12x", "unknown interface 'bogus' in ZONEDIAL_INTERFACE"},
+      // Long values are quoted back cut.
+      {kLong, nullptr, "unknown interface '" + kLongShown + "' in ZONEDIAL_INTERFACE"},
+      {nullptr, kLong,
+       "ZONEDIAL_COUNT_US '" + kLongShown + "' is not a whole number of microseconds"},
+      {nullptr, kLongNumber,
+       "ZONEDIAL_COUNT_US '" + kLongNumberShown + "' is not a whole number of microseconds"},
   };
   for (const Case& c : cases) {
     auto lookup = [&](std::string_view name) -> const char* {

@@ -31,6 +31,22 @@ std::string absoluteOrEmpty(const char* value) {
   return value;
 }
 
+// True when `path` is `directory` or lies below it (by the names alone).
+bool inside(const std::filesystem::path& path, const std::filesystem::path& directory) {
+  const auto relative = path.lexically_normal().lexically_relative(directory.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// The reason `base` cannot hold the program's directory, or empty.
+std::string baseProblem(const HomePlace& place) {
+  if (place.base.empty()) return {};
+  std::error_code error;
+  if (std::filesystem::is_directory(place.base, error)) return {};
+  const char* what =
+      std::filesystem::exists(place.base, error) ? "is not a directory" : "does not exist";
+  return place.baseName + " " + place.base + " " + what + "; not making " + place.path;
+}
+
 }  // namespace
 
 WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv) {
@@ -58,21 +74,34 @@ WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv) {
   return choice;
 }
 
-std::string homeDirectory(const EnvironmentLookup& lookup) {
+HomePlace homePlace(const EnvironmentLookup& lookup) {
+  const std::string home = absoluteOrEmpty(lookup("HOME"));
+  // Whatever lies in the user's home needs that home to be there already.
+  const auto placed = [&home](std::string path, std::string base, std::string baseName) {
+    if (!home.empty() && inside(path, home)) return HomePlace{std::move(path), home, "HOME"};
+    return HomePlace{std::move(path), std::move(base), std::move(baseName)};
+  };
   const char* own = lookup("ZONEDIAL_HOME");
-  if (own != nullptr && own[0] != '\0') return own;
+  if (own != nullptr && own[0] != '\0') return placed(own, {}, {});
   const std::string data = absoluteOrEmpty(lookup("XDG_DATA_HOME"));
-  if (!data.empty()) return data + "/zonedial";
-  const char* home = lookup("HOME");
-  return std::string(home != nullptr ? home : "") + "/.local/share/zonedial";
+  if (!data.empty()) return placed(data + "/zonedial", data, "XDG_DATA_HOME");
+  if (home.empty()) return {{}, {}, "HOME"};
+  return placed(home + "/.local/share/zonedial", home, "HOME");
+}
+
+std::string homeDirectory(const EnvironmentLookup& lookup) {
+  return homePlace(lookup).path;
 }
 
 std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
                                   const EnvironmentLookup& lookup) {
   using Kind = WorkingDirectoryChoice::Kind;
   if (choice.kind == Kind::current) return {};
-  const std::string path = choice.kind == Kind::given ? choice.given : homeDirectory(lookup);
+  const HomePlace place = choice.kind == Kind::home ? homePlace(lookup) : HomePlace{};
+  const std::string path = choice.kind == Kind::given ? choice.given : place.path;
   if (choice.kind == Kind::home) {
+    if (path.empty()) return "no home directory: HOME is not set (or not an absolute path)";
+    if (std::string problem = baseProblem(place); !problem.empty()) return problem;
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) return "cannot make " + path + ": " + error.message();

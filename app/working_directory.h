@@ -25,12 +25,26 @@ struct WorkingDirectoryChoice {
 // command line; at most one of them.
 WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv);
 
-// $ZONEDIAL_HOME, else $XDG_DATA_HOME/zonedial, else $HOME/.local/share/zonedial;
-// relative values of the two XDG variables are ignored as the basedir rules say.
-std::string homeDirectory(const EnvironmentLookup& lookup);
+// The program's own directory and the directory that must already be there
+// before it is made: nothing is made above the base, so a HOME that does not
+// exist is never created.
+struct HomePlace {
+  std::string path;      // empty: there is no home directory to work in
+  std::string base;      // empty: made as named, with its parents
+  std::string baseName;  // the variable that gave `base`, for messages
+};
 
-// Enters the chosen directory, preparing the home one. An empty text when
-// that worked, else the reason, for a message and status 2.
+// $ZONEDIAL_HOME, else $XDG_DATA_HOME/zonedial, else $HOME/.local/share/zonedial;
+// relative values of HOME and XDG_DATA_HOME are ignored as the basedir rules
+// say. The base is $HOME for a path inside it, else $XDG_DATA_HOME for the
+// directory in it; $ZONEDIAL_HOME elsewhere is the user's own choice, made
+// with its parents.
+HomePlace homePlace(const EnvironmentLookup& lookup);
+std::string homeDirectory(const EnvironmentLookup& lookup);  // homePlace's path
+
+// Enters the chosen directory, preparing the home one (only below its
+// base, which must exist). An empty text when that worked, else the reason,
+// for a message and status 2.
 std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
                                   const EnvironmentLookup& lookup);
 

@@ -128,6 +128,66 @@ TEST_F(EnterDirectory, HomeKeepsWhatIsThere) {
   EXPECT_EQ(bytesOf("Graphics.zd2"), "C\r\n");
 }
 
+// Only below a base that is there: a HOME that does not exist is named,
+// never made (as root it could be made anywhere).
+TEST_F(EnterDirectory, HomeIsMadeOnlyBelowAnExistingBase) {
+  fs::create_directories(scratch_ / "home");
+  fs::create_directories(scratch_ / "data");
+  std::ofstream(scratch_ / "file") << "x";
+  const std::string s = scratch_.string();
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::string made;       // relative to the scratch directory; empty: refused
+    std::string named;      // what the refusal names
+    std::string untouched;  // what must still not exist afterwards
+  };
+  const std::vector<Case> cases = {
+      {{{"HOME", s + "/home"}}, "home/.local/share/zonedial", "", ""},
+      {{{"HOME", s + "/gone"}}, "", "HOME " + s + "/gone does not exist", "gone"},
+      {{{"HOME", s + "/file"}}, "", "HOME " + s + "/file is not a directory", ""},
+      {{}, "", "HOME is not set", ""},
+      {{{"HOME", "relative"}}, "", "HOME is not set", ""},
+      {{{"HOME", s + "/home"}, {"XDG_DATA_HOME", s + "/data"}}, "data/zonedial", "", ""},
+      {{{"HOME", s + "/home"}, {"XDG_DATA_HOME", s + "/nodata"}},
+       "",
+       "XDG_DATA_HOME " + s + "/nodata does not exist",
+       "nodata"},
+      // A fresh account: XDG_DATA_HOME in the home, not made yet.
+      {{{"HOME", s + "/home"}, {"XDG_DATA_HOME", s + "/home/.data"}},
+       "home/.data/zonedial",
+       "",
+       ""},
+      {{{"HOME", s + "/gone"}, {"XDG_DATA_HOME", s + "/gone/.data"}},
+       "",
+       "HOME " + s + "/gone does not exist",
+       "gone"},
+      {{{"HOME", s + "/gone"}, {"ZONEDIAL_HOME", s + "/gone/zd"}},
+       "",
+       "HOME " + s + "/gone does not exist",
+       "gone"},
+      // Outside the home, ZONEDIAL_HOME is the user's own choice, made as named.
+      {{{"HOME", s + "/gone"}, {"ZONEDIAL_HOME", s + "/own/zd"}}, "own/zd", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.made.empty() ? c.named : c.made;
+    WorkingDirectoryChoice choice;
+    choice.kind = WorkingDirectoryChoice::Kind::home;
+    const std::string problem = enterWorkingDirectory(choice, environmentOf(c.environment));
+    if (c.made.empty()) {
+      EXPECT_NE(problem.find(c.named), std::string::npos) << shown << ": " << problem;
+      EXPECT_EQ(fs::current_path(), started_) << shown;
+    } else {
+      EXPECT_EQ(problem, "") << shown;
+      EXPECT_EQ(fs::current_path(), fs::canonical(scratch_ / c.made)) << shown;
+      EXPECT_EQ(bytesOf("config.zd2"), "SA\r\n") << shown;
+    }
+    if (!c.untouched.empty()) {
+      EXPECT_FALSE(fs::exists(scratch_ / c.untouched)) << shown;
+    }
+    fs::current_path(started_);
+  }
+}
+
 TEST_F(EnterDirectory, GivenDirectoryIsEnteredAsItIs) {
   fs::create_directories(scratch_ / "given");
   ASSERT_EQ(enter(WorkingDirectoryChoice::Kind::given, (scratch_ / "given").string()), "");

@@ -20,6 +20,7 @@
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/teletype/teletype_frontend.h"
+#include "frontends/terminal/terminal_description.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
 #include "platform/child/input_relay.h"
@@ -128,10 +129,13 @@ int runDialogueAndStart(const SetupCommand& command) {
       !complaint.empty()) {
     return zonedial::refuseUsage(stderr, "zonedial-setup", complaint);
   }
-  const Interface interface = zonedial::chooseInterface(
+  const zonedial::InterfaceChoice choice = zonedial::chooseUsableInterface(
       zonedial::interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO),
-      isatty(STDOUT_FILENO) && zonedial::dumbTerminal(std::getenv("TERM")));
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO), isatty(STDOUT_FILENO) != 0,
+      std::getenv("TERM"), zonedial::platform::terminalDescribed);
+  if (!choice.note.empty()) std::fprintf(stderr, "zonedial-setup: %s\n", choice.note.c_str());
+  if (choice.failed) return 70;
+  const Interface interface = choice.interface;
   const DialogueEnd end = runDialogue(interface);
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
   if (!end.save) return end.exitStatus;

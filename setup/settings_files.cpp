@@ -77,6 +77,7 @@ std::string settingLine(std::string_view value) {
 std::optional<std::string> readSetting(const std::filesystem::path& file) {
   std::optional<std::string> bytes = firstBytes(file);
   if (!bytes) return std::nullopt;
+  bytes->erase(0, byteOrderMarkLength(*bytes));
   StringByteSource source(std::move(*bytes));
   return readFileItem(source);
 }

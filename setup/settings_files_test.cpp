@@ -123,8 +123,17 @@ TEST_F(SettingsFilesTest, ReadsTheFirstItemAsTheProgramDoes) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"SA\r\n", "SA"}, {"  E  \r\n", "E"}, {"\"GG\"\r\n", "GG"}, {"C,E\r\n", "C"},
-      {"YL", "YL"},     {"", std::nullopt}, {"\r\n", ""},
+      {"SA\r\n", "SA"},
+      {"  E  \r\n", "E"},
+      {"\"GG\"\r\n", "GG"},
+      {"C,E\r\n", "C"},
+      {"YL", "YL"},
+      {"", std::nullopt},
+      {"\r\n", ""},
+      // An editor's byte-order mark before the value.
+      {"\xEF\xBB\xBFSA\r\n", "SA"},
+      {"\xEF\xBB\xBF\"E\"\r\n", "E"},
+      {"\xEF\xBB\xBF", std::nullopt},
   };
   for (const Case& c : cases) {
     putBytes(dir_ / "config.zd2", c.bytes);

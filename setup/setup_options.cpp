@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/codes/message_value.h"
 #include "setup/home_areas.h"
 
 namespace zonedial::setup {
@@ -51,7 +52,7 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
     if (arg == "--version") return {SetupCommand::Action::version, {}, {}, {}};
     const Option option = optionAt(argc, argv, i);
     if (option.name != "--display" && option.name != "--home" && option.name != "--interface") {
-      return refuse("unknown argument '" + std::string(arg) + "'");
+      return refuse("unknown argument '" + platform::messageValue(arg) + "'");
     }
     if (!option.value) return refuse(std::string(option.name) + " needs a value");
     if (option.name == "--display") display = option.value;
@@ -59,7 +60,7 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
     if (option.name == "--interface") {
       if (*option.value != "terminal" && *option.value != "window" && *option.value != "teletype" &&
           *option.value != "headless") {
-        return refuse("unknown interface '" + std::string(*option.value) + "'");
+        return refuse("unknown interface '" + platform::messageValue(*option.value) + "'");
       }
       command.interface = *option.value;
     }
@@ -69,13 +70,13 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
   if (!display || !home) return refuse("--display and --home go together");
   const auto displayChoice = findChoice(*display, kDisplayTypes);
   if (!displayChoice) {
-    return refuse("unknown display type '" + std::string(*display) +
+    return refuse("unknown display type '" + platform::messageValue(*display) +
                   "' (one of: " + codesOf(kDisplayTypes) + ")");
   }
   const auto homeChoice = findChoice(*home, kHomeAreas);
   if (!homeChoice) {
-    return refuse("unknown home area '" + std::string(*home) + "' (one of: " + codesOf(kHomeAreas) +
-                  ")");
+    return refuse("unknown home area '" + platform::messageValue(*home) +
+                  "' (one of: " + codesOf(kHomeAreas) + ")");
   }
   command.action = SetupCommand::Action::write;
   command.settings = {std::string(displayChoice->code), std::string(homeChoice->code)};

@@ -33,6 +33,9 @@ TEST(SetupOptionsTest, ValuesAreTakenInEitherCaseAndWrittenInCapitals) {
 }
 
 TEST(SetupOptionsTest, RefusalsSayWhatIsWrong) {
+  const std::string longValue(5000, 'v');
+  const char* const kLong = longValue.c_str();
+  const std::string kLongShown = std::string(39, 'v') + "\u2026";
   struct Case {
     std::vector<const char*> args;
     std::string complaint;
@@ -48,6 +51,13 @@ TEST(SetupOptionsTest, RefusalsSayWhatIsWrong) {
       {{"SA"}, "unknown argument 'SA'"},
       {{"--interface", "gui"}, "unknown interface 'gui'"},
       {{"--display", "", "--home", "SA"}, "unknown display type '' (one of: C E)"},
+      // Long values are quoted back cut.
+      {{"--display", kLong, "--home", "SA"},
+       "unknown display type '" + kLongShown + "' (one of: C E)"},
+      {{"--display", "C", "--home", kLong},
+       "unknown home area '" + kLongShown + "' (one of: A B BP C F GG I NB O P SA S T YL)"},
+      {{kLong}, "unknown argument '" + kLongShown + "'"},
+      {{"--interface", kLong}, "unknown interface '" + kLongShown + "'"},
   };
   for (const Case& c : cases) {
     const SetupCommand command = parse(c.args);

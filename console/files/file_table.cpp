@@ -29,13 +29,18 @@ bool refusedName(std::string_view name) {
 }
 
 // Reads a file through a small buffer, so that any size of file reads in
-// little memory. A read error counts as the end of the file.
+// little memory. A read error counts as the end of the file. A byte-order
+// mark is passed over in the first read, which holds the first bytes of any
+// regular file that has them.
 class BufferedSource : public ByteSource {
  public:
   explicit BufferedSource(platform::OpenFile& file) : file_(file) {}
 
   int peek() override {
-    if (next_ == filled_ && !refill()) return -1;
+    // A loop: a first read that holds only a byte-order mark leaves nothing.
+    while (next_ == filled_) {
+      if (!refill()) return -1;
+    }
     return static_cast<unsigned char>(buffer_[next_]);
   }
   int get() override {
@@ -51,6 +56,8 @@ class BufferedSource : public ByteSource {
     next_ = 0;
     filled_ = result.error == 0 ? static_cast<std::size_t>(result.value) : 0;
     ended_ = filled_ == 0;
+    if (atStart_) next_ = byteOrderMarkLength(std::string_view(buffer_.data(), filled_));
+    atStart_ = false;
     return !ended_;
   }
 
@@ -59,6 +66,7 @@ class BufferedSource : public ByteSource {
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  bool atStart_ = true;
 };
 
 struct OpenEntry {

@@ -147,6 +147,27 @@ TEST_F(FileTableTest, WrittenLinesComeBackWhole) {
   EXPECT_TRUE(table.atEndOfFile(1));
 }
 
+// An editor's byte-order mark at the very start is no part of the data;
+// the same bytes anywhere else are.
+TEST_F(FileTableTest, ALeadingByteOrderMarkIsPassedOver) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> items;
+  };
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBFSA\r\n", {"SA"}},        {"\xEF\xBB\xBF\"E\"\r\n", {"E"}},
+      {"\xEF\xBB\xBF  C,E\r\n", {"C", "E"}}, {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBBSA\r\n", {"\xEF\xBBSA"}},    {"SA,\xEF\xBB\xBFT\r\n", {"SA", "\xEF\xBB\xBFT"}},
+  };
+  for (const Case& c : cases) {
+    memory.addFile("SET.ZD2", c.content);
+    table.open("SET.ZD2", 1, FileMode::input);
+    for (const std::string& item : c.items) EXPECT_EQ(table.readItem(1), item) << c.content;
+    EXPECT_TRUE(table.atEndOfFile(1)) << c.content;
+    table.close(1);
+  }
+}
+
 TEST_F(FileTableTest, OutputReplacesTheContent) {
   memory.addFile("OLD.TXT", "old content");
   table.open("old.txt", 1, FileMode::output);

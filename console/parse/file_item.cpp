@@ -128,4 +128,9 @@ bool atEndOfData(ByteSource& in) {
   return peekData(in) == kEnd;
 }
 
+std::size_t byteOrderMarkLength(std::string_view firstBytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return firstBytes.starts_with(kMark) ? kMark.size() : 0;
+}
+
 }  // namespace zonedial

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zonedial {
@@ -57,5 +58,10 @@ std::optional<std::string> readFileItem(ByteSource& in,
 
 // True when the next byte is the physical end or a byte 26.
 bool atEndOfData(ByteSource& in);
+
+// How many of a file's first bytes are no part of its data: 3 for the UTF-8
+// byte-order mark (EF BB BF) that some editors put first, else 0. Every
+// reader of a file skips them, so a value such a file holds reads the same.
+std::size_t byteOrderMarkLength(std::string_view firstBytes);
 
 }  // namespace zonedial

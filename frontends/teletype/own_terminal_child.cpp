@@ -131,8 +131,7 @@ int OwnTerminalChild::start(const std::vector<std::string>& argv, int terminal, 
   if (got == sizeof execError) {
     int status = 0;
     ::waitpid(pid, &status, 0);
-    finished_ = true;
-    takeTerminalBack();
+    reaped();
     for (int fd : feedPipe) {
       if (fd >= 0) ::close(fd);
     }
@@ -144,6 +143,8 @@ int OwnTerminalChild::start(const std::vector<std::string>& argv, int terminal, 
     ::fcntl(feedWrite_, F_SETFL, O_NONBLOCK);
   }
   pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  // Should the program be killed, the guard ends the child's group.
+  guard_.watch(pid_, ChildGuard::Scope::group);
   return 0;
 }
 
@@ -170,9 +171,14 @@ bool OwnTerminalChild::finished() {
   if (finished_ || pid_ <= 0) return true;
   int status = 0;
   if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  reaped();
+  return true;
+}
+
+void OwnTerminalChild::reaped() {
   finished_ = true;
   takeTerminalBack();
-  return true;
+  guard_.dismiss();
 }
 
 void OwnTerminalChild::takeTerminalBack() {
@@ -191,8 +197,7 @@ void OwnTerminalChild::hangUp() {
   ::killpg(pid_, SIGKILL);
   int status = 0;
   ::waitpid(pid_, &status, 0);
-  finished_ = true;
-  takeTerminalBack();
+  reaped();
 }
 
 }  // namespace zonedial::platform

@@ -7,13 +7,17 @@
 //
 // The object owns the child: one still running when it goes is hung up
 // (SIGHUP to its group, then SIGTERM and SIGKILL after a short grace) and
-// reaped, and the terminal's foreground comes back to the program.
+// reaped, and the terminal's foreground comes back to the program. Should
+// the program itself be killed, a guard (child_guard.h) ends the child's
+// group the same way.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/child/child_guard.h"
 
 namespace zonedial::platform {
 
@@ -47,6 +51,7 @@ class OwnTerminalChild {
 
  private:
   void takeTerminalBack();
+  void reaped();  // the child has ended: the terminal and the guard are done with
 
   pid_t pid_ = -1;
   int pidFd_ = -1;
@@ -55,6 +60,7 @@ class OwnTerminalChild {
   int feedWrite_ = -1;
   int feedRead_ = -1;  // our hold on the read end, to see what is unread
   bool finished_ = false;
+  ChildGuard guard_;
 };
 
 }  // namespace zonedial::platform

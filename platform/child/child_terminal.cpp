@@ -165,6 +165,9 @@ int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  // Should the program be killed, the guard ends the session; without a
+  // guard (no fork to spare) the orderly ends still hold.
+  guard_.watch(pid_, ChildGuard::Scope::session);
   char slaveName[128];
   if (ptsname_r(master_, slaveName, sizeof slaveName) == 0) {
     slave_ = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -277,6 +280,11 @@ bool ChildTerminal::sessionGoneWithin(std::chrono::milliseconds grace) {
 }
 
 void ChildTerminal::end() {
+  endSession();
+  guard_.dismiss();
+}
+
+void ChildTerminal::endSession() {
   if (pid_ <= 0 || reapedAndSessionGone()) return;
   for (const int signal : {SIGHUP, SIGTERM, SIGKILL}) {
     signalSession(signal);

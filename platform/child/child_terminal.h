@@ -14,7 +14,8 @@
 //
 // The child is reaped by the time finished() is true. When the object goes,
 // nothing of the child's session is left running: it is ended as end()
-// says, the child reaped.
+// says, the child reaped. Should the program itself be killed meanwhile, a
+// guard (child_guard.h) ends the session the same way.
 #pragma once
 
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/child/child_guard.h"
 #include "platform/child/child_screen.h"
 #include "platform/key.h"
 #include "platform/video_memory.h"
@@ -71,7 +73,8 @@ class ChildTerminal {
   void signalSession(int signal);
   // Ends the child and everything of its session: SIGHUP, then SIGTERM and
   // then SIGKILL, each after a grace of kEndGrace in which nothing of it
-  // ended; returns once nothing is left and the child is reaped.
+  // ended; returns once nothing is left and the child is reaped, and the
+  // guard is dismissed.
   void end();
 
   bool started() const { return pid_ > 0; }
@@ -91,6 +94,7 @@ class ChildTerminal {
   void flushInput();
   void finish(int status);
   void reapWithin(int milliseconds);
+  void endSession();
   bool reapedAndSessionGone();
   bool sessionGoneWithin(std::chrono::milliseconds grace);
 
@@ -107,6 +111,7 @@ class ChildTerminal {
   bool hasWritten_ = false;
   int exitStatus_ = 0;
   std::string pendingInput_;
+  ChildGuard guard_;
 };
 
 }  // namespace zonedial::platform

@@ -1,11 +1,13 @@
 #include "platform/child/session_processes.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
+#include <cstring>
 
 namespace zonedial::platform {
 
@@ -18,6 +20,31 @@ bool takeNumber(std::string_view& text, pid_t& value) {
   text.remove_prefix(static_cast<std::size_t>(end - text.data()));
   if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return true;
+}
+
+// One /proc entry: a live process's stat line, handed to `visit`. A process
+// that ended meanwhile has no file any more: it does not count.
+void visitProcess(int proc, const char* name, ProcessVisitor visit, void* context) {
+  char path[32];
+  std::size_t length = 0;
+  for (; name[length] != '\0'; ++length) {
+    if (name[length] < '0' || name[length] > '9' || length >= 20) return;
+  }
+  if (length == 0) return;
+  std::memcpy(path, name, length);
+  std::memcpy(path + length, "/stat", 6);
+  const int file = openat(proc, path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  // The fields we need come early, after a name of at most 16 bytes.
+  char line[512];
+  ssize_t got = 0;
+  do {
+    got = read(file, line, sizeof line);
+  } while (got < 0 && errno == EINTR);
+  close(file);
+  if (got <= 0) return;
+  const auto stat = parseProcessStat(std::string_view(line, static_cast<std::size_t>(got)));
+  if (stat && stat->state != 'Z') visit(*stat, context);
 }
 
 }  // namespace
@@ -43,23 +70,39 @@ std::optional<ProcessStat> parseProcessStat(std::string_view line) {
   return stat;
 }
 
-std::vector<pid_t> liveGroupsOfSession(pid_t session) {
-  std::vector<pid_t> groups;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-    std::ifstream file(entry.path() / "stat");
-    std::string line;
-    // A process that ended meanwhile has no file any more: it does not count.
-    if (!std::getline(file, line)) continue;
-    const auto stat = parseProcessStat(line);
-    if (!stat || stat->session != session || stat->state == 'Z') continue;
-    if (std::find(groups.begin(), groups.end(), stat->group) == groups.end()) {
-      groups.push_back(stat->group);
+void forEachLiveProcess(ProcessVisitor visit, void* context) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return;
+  alignas(8) char entries[4096];
+  while (true) {
+    const long got = syscall(SYS_getdents64, proc, entries, sizeof entries);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      // A linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+      unsigned short length = 0;
+      std::memcpy(&length, entries + at + 16, sizeof length);
+      visitProcess(proc, entries + at + 19, visit, context);
+      at += length;
     }
   }
-  return groups;
+  close(proc);
+}
+
+std::vector<pid_t> liveGroupsOfSession(pid_t session) {
+  struct Gathered {
+    pid_t session;
+    std::vector<pid_t> groups;
+  } gathered{session, {}};
+  forEachLiveProcess(
+      [](const ProcessStat& process, void* context) {
+        auto& into = *static_cast<Gathered*>(context);
+        if (process.session != into.session) return;
+        if (std::find(into.groups.begin(), into.groups.end(), process.group) == into.groups.end()) {
+          into.groups.push_back(process.group);
+        }
+      },
+      &gathered);
+  return gathered.groups;
 }
 
 }  // namespace zonedial::platform

@@ -23,6 +23,13 @@ struct ProcessStat {
 // hold anything, parentheses and blanks included. Empty when it is not one.
 std::optional<ProcessStat> parseProcessStat(std::string_view line);
 
+// Calls visit(process, context) for every live process (zombies do not
+// count) that /proc shows. Allocates nothing and makes only
+// async-signal-safe calls, so a process forked from a threaded program may
+// use it.
+using ProcessVisitor = void (*)(const ProcessStat& process, void* context);
+void forEachLiveProcess(ProcessVisitor visit, void* context);
+
 // The process groups of `session` that still hold a live process (zombies
 // do not count), each once.
 std::vector<pid_t> liveGroupsOfSession(pid_t session);

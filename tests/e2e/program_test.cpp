@@ -334,6 +334,40 @@ TEST(Settings, OddBytesNeverCrash) {
   }
 }
 
+// Settings an editor saved with a byte-order mark read as their values: E
+// gives the graphics title, SA the home area from which 241 is local (from
+// YL, where an unknown code would lead, it is not).
+TEST(Settings, ByteOrderMarkIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string graphics;
+    std::string config;
+  };
+  const std::vector<Case> cases = {
+      {"E\r\n", "SA\r\n"},
+      {mark + "E\r\n", "SA\r\n"},
+      {"E\r\n", mark + "SA\r\n"},
+      {mark + "\"E\"\r\n", mark + "\"SA\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    WorkDir dir;
+    dir.write("Graphics.zd2", c.graphics);
+    dir.write("config.zd2", c.config);
+    const RunResult result = run(dir, "241\n0\n", false);
+    const std::string shown = c.graphics + "/" + c.config;
+    EXPECT_EQ(result.exitStatus, 0) << shown << result.standardError;
+    // The title is what the screen holds just before the first prompt.
+    const auto prompt = std::find_if(result.snapshots.begin(), result.snapshots.end(),
+                                     [](const Snapshot& s) { return s.event == "input"; });
+    ASSERT_NE(prompt, result.snapshots.begin()) << shown;
+    ASSERT_NE(prompt, result.snapshots.end()) << shown;
+    EXPECT_EQ(std::prev(prompt)->mode, 8) << shown << ": no graphics title";
+    EXPECT_FALSE(std::any_of(result.snapshots.begin(), result.snapshots.end(),
+                             [](const Snapshot& s) { return s.shows("not in your calling"); }))
+        << shown << ": 241 not local";
+  }
+}
+
 // The tune, recorded: G G G E-flat, then F F F D, after 5/6 s of silence.
 TEST(Outcome, TuneIsRecorded) {
   struct Note {

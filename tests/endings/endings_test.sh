@@ -3,7 +3,7 @@
 # gives 128+N and SIGPIPE and SIGXFSZ are errors of the write; a closed
 # standard descriptor is as /dev/null; a signal ends a large read at once;
 # a child ignoring the hang-up does not outlive the program whichever way it
-# ends; the input relays of a hand-over do not outlive their readers.
+# ends, SIGKILL included; the input relays of a hand-over do not outlive their readers.
 ZONEDIAL=$(realpath "$1")
 SETUP=$(realpath "$2")
 WORK=$(mktemp -d)
@@ -173,9 +173,10 @@ session_left() {  # SESSION: the live processes of that session
     [ "$1" != Z ] && [ "$4" = "$SESSION" ] && echo "${stat//[!0-9]/}"
   done
 }
-# ending: HUP, TERM or input (the end of the input). how: comspec (the
-# interpreter itself) or typed (a command typed into an interactive shell).
-for ending in HUP TERM input; do
+# ending: HUP, TERM, input (the end of the input) or KILL (no chance to end
+# anything: the guard forked with the child ends its session). how: comspec
+# (the interpreter itself) or typed (a command typed into an interactive shell).
+for ending in HUP TERM input KILL; do
   for how in comspec typed; do
     name="child-$ending-$how"
     STATUS=
@@ -200,12 +201,64 @@ for ending in HUP TERM input; do
     limit=3000
     [ "$ending" = input ] && limit=4500
     ((ELAPSED < limit)) || fail "$name: ended after $ELAPSED ms"
+    # After a SIGKILL the guard hangs up, terminates and kills a second apart.
+    if [ "$ending" = KILL ]; then
+      for _ in $(seq 350); do
+        left=$(session_left)
+        [ -z "$left" ] && break
+        sleep 0.01
+      done
+    fi
     left=$(session_left)
     [ -z "$left" ] || fail "$name: left running: $left"
     [ -n "$left" ] && kill -KILL $left
     echo "$name: ended after $ELAPSED ms, $(echo -n "$left" | wc -w) processes of the child left"
   done
 done
+
+# The teletype runs the child on the program's own lines, in a process group
+# of its own, which its guard ends after a SIGKILL.
+group_left() {  # GROUP: the live processes of that process group
+  local stat rest
+  for stat in /proc/[0-9]*/stat; do
+    read -r rest 2>/dev/null <"$stat" || continue
+    rest=${rest##*) }
+    set -- $rest
+    [ "$1" != Z ] && [ "$3" = "$GROUP" ] && echo "${stat//[!0-9]/}"
+  done
+}
+STATUS=
+start_held teletype-KILL '99\nS\nY\n' COMSPEC="$WORK/stubborn" ZONEDIAL_INTERFACE=teletype ZONEDIAL_COUNT_US=0
+for _ in $(seq 300); do [ -s "$DIR/child.ids" ] && break; sleep 0.01; done
+if [ -s "$DIR/child.ids" ]; then
+  read -r GROUP _ <"$DIR/child.ids"
+  kill -KILL "$PID"
+  await_exit "$PID" 3000
+  for _ in $(seq 350); do
+    left=$(group_left)
+    [ -z "$left" ] && break
+    sleep 0.01
+  done
+  [ -z "$left" ] || { fail "teletype-KILL: left running: $left"; kill -KILL $left; }
+else
+  fail "teletype-KILL: the child did not start"
+fi
+exec 7>&-
+
+# --- A child that ends by itself takes its guard along: once the program
+# is back at its menu, it has no process of its own left.
+STATUS=
+start_held guard-gone '99\nS\nY\nexit\n' COMSPEC=/bin/sh
+until_output guard-gone '^=== .* child ' 1
+for _ in $(seq 100); do
+  children=$(pgrep -P "$PID")
+  [ -z "$children" ] && break
+  sleep 0.01
+done
+[ -z "$children" ] || fail "guard-gone: the program still has children: $children"
+exec 7>&-
+await_exit "$PID" 3000
+[ "$STATUS" = 0 ] || fail "guard-gone: status $STATUS, wanted 0"
 
 # --- A hand-over with keys typed ahead, to the setup program and back: once
 # the last program has ended, nothing reads the input any more, although its

@@ -70,6 +70,30 @@ TEST(OneShotAnswers, StatusAndMessages) {
        0,
        "649 is in Silverado: local from \"\xc3\xa9\", which counts as Yorba Linda (YL)\n",
        ""},
+      // An editor's byte-order mark before the value is passed over.
+      {{"--check", "241"},
+       "\xEF\xBB\xBFSA\r\n",
+       0,
+       "241 is in Santa Ana: local from Santa Ana (SA)\n",
+       ""},
+      {{"--check", "241"},
+       "\xEF\xBB\xBF\"SA\"\r\n",
+       0,
+       "241 is in Santa Ana: local from Santa Ana (SA)\n",
+       ""},
+      // A long value is quoted back cut, whatever the file holds.
+      {{"--check", "649"},
+       std::string(100000, 'q') + "\r\n",
+       0,
+       "649 is in Silverado: local from \"" + std::string(39, 'q') +
+           "\u2026\", which counts as Yorba Linda (YL)\n",
+       ""},
+      {{"--check", "649", "--json"},
+       std::string(100000, 'q') + "\r\n",
+       0,
+       "[\n{\"prefix\": 649, \"city\": \"Silverado\", \"local\": true, \"home\": \"" +
+           std::string(39, 'q') + "\u2026\"}\n]\n",
+       ""},
       {{"--home=GG", "--check", "241"},
        {},
        0,
@@ -92,6 +116,27 @@ TEST(OneShotAnswers, StatusAndMessages) {
       {{"--check", "099", "--home", "SA"}, {}, 2, "", "099: not a three-digit prefix"},
       {{"--check", "-5", "--home", "SA"}, {}, 2, "", "-5: not a three-digit prefix"},
       {{"--check", "24 1", "--home", "SA"}, {}, 2, "", "24 1: not a three-digit prefix"},
+      {{"--check", std::string(1000, '7'), "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: " + std::string(39, '7') + "\u2026: not a three-digit prefix"},
+      {{"--check", std::string(1000, '7'), "--home", "SA", "--json"},
+       {},
+       2,
+       "[\n{\"argument\": \"" + std::string(39, '7') +
+           "\u2026\", \"error\": \"not a three-digit prefix\"}\n]\n",
+       "\u2026: not a three-digit prefix"},
+      {{"--check", "241", "--home", std::string(1000, 'Q')},
+       {},
+       2,
+       "",
+       "unknown home area '" + std::string(39, 'Q') + "\u2026' (one of:"},
+      {{"--check", "241", "--" + std::string(1000, 'z')},
+       {},
+       2,
+       "",
+       "'--" + std::string(37, 'z') + "\u2026' does not go"},
       // No home area: both ways are named.
       {{"--check", "241"}, {}, 2, "", "give --home CODE, or write config.zd2"},
       {{"--check", "241"}, "", 2, "", "config.zd2 holds no home area"},
@@ -136,6 +181,8 @@ TEST(OneShotAnswers, StatusAndMessages) {
           << shown << result.standardError;
     }
     EXPECT_TRUE(result.snapshots.empty()) << shown << ": no screen is shown";
+    // Values are quoted back cut, so no message grows with what was given.
+    EXPECT_LT(result.standardError.size(), 300U) << shown;
   }
 }
 

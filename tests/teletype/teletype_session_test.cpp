@@ -188,6 +188,31 @@ TEST(TeletypeSession, ChosenByItselfOnADumbTerminal) {
   }
 }
 
+// A TERM the terminal database does not know: the lines, with a note, as
+// editors fall back to a plain terminal; the terminal interface asked for
+// by name cannot run. Either way nothing is sent to the terminal to ask it.
+TEST(TeletypeSession, ChosenWithANoteWhenTermIsUnknown) {
+  const std::string note = "zonedial: TERM=garbage is not a terminal description here; ";
+  WorkDir dir;
+  dir.writeSettings("C");
+  PtySession session(builtProgram(), {}, dir.path(), ptyEnvironment(dir, {{"TERM", "garbage"}}));
+  ASSERT_TRUE(session.waitFor(note + "using the teletype interface\n")) << session.shown();
+  ASSERT_TRUE(session.waitFor("ZONEDIAL 2.0 title: ZONE DIAL in large letters")) << session.shown();
+  ASSERT_TRUE(session.waitFor(kPrefixPrompt)) << session.shown();
+  session.type("0\n");
+  EXPECT_EQ(session.finish(), 0);
+  EXPECT_EQ(session.output().find('\x1B'), std::string::npos);
+
+  for (const auto& [args, environment] :
+       std::vector<std::pair<std::vector<std::string>, std::map<std::string, std::string>>>{
+           {{"--interface", "terminal"}, {{"TERM", "garbage"}}},
+           {{}, {{"TERM", "garbage"}, {"ZONEDIAL_INTERFACE", "terminal"}}}}) {
+    PtySession asked(builtProgram(), args, dir.path(), ptyEnvironment(dir, environment));
+    EXPECT_EQ(asked.finish(), 70);
+    EXPECT_EQ(asked.shown(), note + "the terminal interface cannot be used\n");
+  }
+}
+
 TEST(TeletypeSession, CtrlCIsCtrlBreak) {
   struct Case {
     const char* name;
