@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "frontends/common/screen_text.h"
-#include "platform/process/full_write.h"
 #include "platform/raster/png_writer.h"
 
 namespace zonedial::platform {
@@ -73,7 +72,7 @@ std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue,
 HeadlessFrontend::HeadlessFrontend(int inputFd, int outputFd, ToneDevice& tones,
                                    HeadlessOptions options)
     : inputFd_(inputFd),
-      outputFd_(outputFd),
+      output_(outputFd),
       tones_(tones),
       options_(std::move(options)),
       signals_(std::make_unique<TerminationSignals>()) {}
@@ -85,7 +84,7 @@ void HeadlessFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   ++snapshots_;
   // The picture first: a reader that has seen the text may look for it.
   if (screen.mode == 8 && !options_.snapshotDir.empty()) writePicture(screen);
-  writeAll(formatSnapshot(screen, snapshots_, cue, options_.attributes));
+  output_.write(formatSnapshot(screen, snapshots_, cue, options_.attributes));
 }
 
 void HeadlessFrontend::writePicture(const VideoMemory& screen) {
@@ -97,17 +96,12 @@ void HeadlessFrontend::writePicture(const VideoMemory& screen) {
   std::fprintf(stderr, "zonedial: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
 }
 
-void HeadlessFrontend::writeAll(const std::string& text) const {
-  // A reader that has gone leaves nobody to tell.
-  writeFully(outputFd_, text);
-}
-
 WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
                                   int watchFd) {
   const std::size_t before = keys.size();
   takeAvailable(keys);
-  // Once a signal came the program is ending; no wait may block it.
-  if (signals_->take() != 0) return result();
+  // Once a signal came or the output failed the program is ending; no wait may block it.
+  if (signals_->take() != 0 || output_.error() != 0) return result();
   if (watchFd >= 0) return waitWatching(keys, before, deadline, watchFd);
   if (deadline) return result();  // time does not pass
   while (keys.size() == before && !inputEnded_) {
@@ -144,6 +138,7 @@ WaitResult HeadlessFrontend::result(bool watchReady) {
   result.inputEnded = inputEnded_;
   result.watchReady = watchReady;
   result.terminatingSignal = signals_->take();
+  result.outputError = output_.error();
   return result;
 }
 

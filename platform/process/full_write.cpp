@@ -8,7 +8,7 @@
 
 namespace zonedial::platform {
 
-bool writeFully(int fd, std::string_view bytes) {
+int writeFully(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -18,10 +18,16 @@ bool writeFully(int fd, std::string_view bytes) {
       ::poll(&ready, 1, -1);
       continue;
     }
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    // A write that takes nothing of a text not empty will not take the rest.
+    if (n == 0) return EIO;
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
+}
+
+void ProgramOutput::write(std::string_view bytes) {
+  if (error_ == 0) error_ = writeFully(fd_, bytes);
 }
 
 }  // namespace zonedial::platform

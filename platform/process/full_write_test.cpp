@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -23,21 +24,34 @@ TEST(WriteFully, WaitsForRoomOnANonBlockingPipe) {
     ssize_t n;
     while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) read.append(buffer, n);
   });
-  EXPECT_TRUE(writeFully(ends[1], text));
+  EXPECT_EQ(writeFully(ends[1], text), 0);
   ::close(ends[1]);
   reader.join();
   ::close(ends[0]);
   EXPECT_EQ(read.size(), text.size());
 }
 
-TEST(WriteFully, FalseWhenTheReaderHasGone) {
+TEST(WriteFully, EpipeWhenTheReaderHasGone) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  EXPECT_FALSE(writeFully(ends[1], "lost"));
+  EXPECT_EQ(writeFully(ends[1], "lost"), EPIPE);
   std::signal(SIGPIPE, previous);
   ::close(ends[1]);
+}
+
+// The first refusal is what the output reports, however much is written after it.
+TEST(ProgramOutput, KeepsTheFirstError) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ProgramOutput output(full);
+  output.write("");
+  EXPECT_EQ(output.error(), 0);
+  output.write("first");
+  output.write("second");
+  EXPECT_EQ(output.error(), ENOSPC);
+  ::close(full);
 }
 
 }  // namespace
