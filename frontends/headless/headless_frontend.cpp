@@ -105,9 +105,11 @@ WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   if (watchFd >= 0) return waitWatching(keys, before, deadline, watchFd);
   if (deadline) return result();  // time does not pass
   while (keys.size() == before && !inputEnded_) {
-    std::array<pollfd, 2> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0}};
+    std::array<pollfd, 3> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
+                              output_.readerWatch()};
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;  // EINTR: the pipe tells why
-    if (fds[1].revents != 0) break;
+    output_.noticed(fds[2]);
+    if (fds[1].revents != 0 || output_.error() != 0) break;
     if (fds[0].revents != 0) takeAvailable(keys);
   }
   return result();
@@ -124,10 +126,12 @@ WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::size_t before,
       timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     }
     // An ended input is left out: it would be readable for ever.
-    std::array<pollfd, 3> fds{pollfd{watchFd, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
-                              pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0}};
+    std::array<pollfd, 4> fds{pollfd{watchFd, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
+                              pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+                              output_.readerWatch()};
     if (::poll(fds.data(), fds.size(), timeoutMs) < 0) continue;
-    if (fds[1].revents != 0) return result();
+    output_.noticed(fds[3]);
+    if (fds[1].revents != 0 || output_.error() != 0) return result();
     if (fds[2].revents != 0) takeAvailable(keys);
     if (fds[0].revents != 0) return result(/*watchReady=*/true);
   }

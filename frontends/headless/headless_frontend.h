@@ -18,8 +18,9 @@
 // While it lives, the terminating signals (termination_signals.h) are caught
 // and reported by wait() as WaitResult::terminatingSignal; so only one may
 // live at a time. Once a snapshot cannot be written (the reader has gone, a
-// full device), none is written any more, and every wait returns at once
-// with WaitResult::outputError.
+// full device), or the reader of a pipe leaves while it waits, none is
+// written any more, and every wait returns at once with
+// WaitResult::outputError.
 #pragma once
 
 #include <filesystem>

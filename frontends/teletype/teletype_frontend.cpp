@@ -189,12 +189,13 @@ WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
     if (inputEnded_ && input_.empty() && (want_ != Want::nothing || !deadline)) {
       return {.inputEnded = true};
     }
-    std::array<pollfd, 4> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+    std::array<pollfd, 5> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
                               pollfd{watchFd, POLLIN, 0}, pollfd{signals_.terminateFd(), POLLIN, 0},
-                              pollfd{signals_.breakFd(), POLLIN, 0}};
+                              pollfd{signals_.breakFd(), POLLIN, 0}, output_.readerWatch()};
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs(deadline));
     if (ready == 0) return {.inputEnded = inputEnded_ && input_.empty()};
     if (ready < 0) continue;  // EINTR: the signal pipes tell why
+    output_.noticed(fds[4]);
     if (fds[1].revents != 0) return {.watchReady = true};
     if (fds[0].revents != 0) readInput();
   }

@@ -17,8 +17,8 @@
 //     program too) is reported by wait() as WaitResult::terminatingSignal
 //     (see teletype_signals.h); so only one may live at a time.
 //   - Once the output cannot be written (the reader has gone, a full
-//     device), nothing more is written, and every wait returns at once with
-//     WaitResult::outputError.
+//     device), or the reader of a pipe leaves while it waits, nothing more
+//     is written, and every wait returns at once with WaitResult::outputError.
 //   - The tone device is the one given; the first note of a tune writes the
 //     line "(a short tune plays)", and the line editor's beep is the bell.
 //   - The shell runs on this terminal as the system runs a program, in

@@ -1,6 +1,7 @@
 #include "platform/process/full_write.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,8 +27,28 @@ int writeFully(int fd, std::string_view bytes) {
   return 0;
 }
 
+namespace {
+
+bool isPipe(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+}  // namespace
+
+ProgramOutput::ProgramOutput(int fd) : fd_(fd), pipe_(isPipe(fd)) {}
+
 void ProgramOutput::write(std::string_view bytes) {
   if (error_ == 0) error_ = writeFully(fd_, bytes);
+}
+
+pollfd ProgramOutput::readerWatch() const {
+  // No events asked: a pipe's writing end reports POLLERR once no reader is left.
+  return pollfd{pipe_ && error_ == 0 ? fd_ : -1, 0, 0};
+}
+
+void ProgramOutput::noticed(const pollfd& watched) {
+  if (watched.fd == fd_ && error_ == 0 && (watched.revents & POLLERR) != 0) error_ = EPIPE;
 }
 
 }  // namespace zonedial::platform

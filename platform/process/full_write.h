@@ -2,6 +2,8 @@
 // output left non-blocking by whoever started the program.
 #pragma once
 
+#include <poll.h>
+
 #include <string_view>
 
 namespace zonedial::platform {
@@ -19,7 +21,7 @@ int writeFully(int fd, std::string_view bytes);
 // belongs to the caller.
 class ProgramOutput {
  public:
-  explicit ProgramOutput(int fd) : fd_(fd) {}
+  explicit ProgramOutput(int fd);
 
   // Writes all of `bytes`, unless an earlier write failed.
   void write(std::string_view bytes);
@@ -27,8 +29,16 @@ class ProgramOutput {
   // The errno of the first write that failed, or 0.
   int error() const { return error_; }
 
+  // For the front-end's poll while it waits for keys: on a pipe it wakes
+  // when the reader has gone, so the program ends then and not at some later
+  // write; on any other output (or once failed) it never wakes.
+  pollfd readerWatch() const;
+  // What that poll said of it: the reader gone is EPIPE, as a write would say.
+  void noticed(const pollfd& watched);
+
  private:
   int fd_;
+  bool pipe_;
   int error_ = 0;
 };
 
