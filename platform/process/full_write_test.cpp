@@ -54,5 +54,25 @@ TEST(ProgramOutput, KeepsTheFirstError) {
   ::close(full);
 }
 
+// While nothing is written: a pipe tells when its reader goes; a device never wakes the poll.
+TEST(ProgramOutput, WatchesOnlyAPipeForItsReader) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ProgramOutput pipeOutput(ends[1]);
+  pollfd watched = pipeOutput.readerWatch();
+  EXPECT_EQ(::poll(&watched, 1, 0), 0);
+  ::close(ends[0]);
+  ASSERT_EQ(::poll(&watched, 1, 0), 1);
+  pipeOutput.noticed(watched);
+  EXPECT_EQ(pipeOutput.error(), EPIPE);
+  EXPECT_EQ(pipeOutput.readerWatch().fd, -1);
+  ::close(ends[1]);
+
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(ProgramOutput(null).readerWatch().fd, -1);
+  ::close(null);
+}
+
 }  // namespace
 }  // namespace zonedial::platform
