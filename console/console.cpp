@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -187,6 +190,15 @@ struct Console::Impl {
     finish(endWith(ProgramEnd::Reason::normal, 128 + signal));
   }
 
+  // The output cannot take the screen any more: the program ends as at a
+  // hang-up. A reader that left gives the status a shell expects of a
+  // pipeline member ended by SIGPIPE.
+  [[noreturn]] void outputLost(int error) {
+    const int status = error == EPIPE ? 128 + SIGPIPE : 1;
+    finish(endWith(ProgramEnd::Reason::normal, status,
+                   std::string("zonedial: write error: ") + std::strerror(error) + "\n"));
+  }
+
   // --- keys and time ----------------------------------------------------------
 
   // A long run of operations that never waits (a listing of a large file)
@@ -214,6 +226,7 @@ struct Console::Impl {
 
   void checkWait(const platform::WaitResult& result) {
     if (result.terminatingSignal != 0) terminate(result.terminatingSignal);
+    if (result.outputError != 0) outputLost(result.outputError);
   }
 
   // The next key, waiting for one. The end of all input ends the program as
@@ -548,8 +561,8 @@ void Console::runShell(std::string_view command) {
     ShellSession session{d.frontend, d.screen, d.text, d.keys, d.fileSystem};
     try {
       runShellCommand(session, command, d.settings.interpreter);
-    } catch (const TerminatingSignal& stop) {
-      d.terminate(stop.signal);
+    } catch (const EndRequested& stop) {
+      d.checkWait(stop.why);
     }
     d.changed();
   });

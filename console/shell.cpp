@@ -29,7 +29,8 @@ void runShellCommand(ShellSession& s, std::string_view command, const std::strin
   // interpreter on the pseudo-terminal screen below.
   if (const auto own = s.frontend.runOnOwnTerminal(argv)) {
     if (own->startError != 0) throw ConsoleFailure{startFailure(own->startError)};
-    if (own->terminatingSignal != 0) throw TerminatingSignal{own->terminatingSignal};
+    if (own->terminatingSignal != 0)
+      throw EndRequested{{.terminatingSignal = own->terminatingSignal}};
     return;
   }
   platform::ChildTerminal child;
@@ -37,7 +38,10 @@ void runShellCommand(ShellSession& s, std::string_view command, const std::strin
                                       static_cast<uint8_t>(s.text.background())};
   const auto run = platform::runChild(child, s.frontend, s.screen, s.keys, argv, colours);
   if (run.startError != 0) throw ConsoleFailure{startFailure(run.startError)};
-  if (run.terminatingSignal != 0) throw TerminatingSignal{run.terminatingSignal};
+  if (run.terminatingSignal != 0 || run.outputError != 0) {
+    throw EndRequested{
+        {.terminatingSignal = run.terminatingSignal, .outputError = run.outputError}};
+  }
 }
 
 }  // namespace zonedial

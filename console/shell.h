@@ -24,15 +24,16 @@ struct ShellSession {
   platform::FileSystem& files;
 };
 
-// A terminating signal arrived while the child ran; the console ends the program.
-struct TerminatingSignal {
-  int signal;
+// The front-end said the program is to end while the child ran (a
+// terminating signal, output that failed); the console ends the program.
+struct EndRequested {
+  platform::WaitResult why;
 };
 
 // Runs the command (the empty text: an interactive interpreter) and returns
 // when it ends. Throws ConsoleFailure 5 for a command over 124 characters or
 // an interpreter that cannot start, 7 when memory is short, and
-// TerminatingSignal when the program must end.
+// EndRequested when the program must end.
 void runShellCommand(ShellSession& session, std::string_view command,
                      const std::string& interpreter);
 

@@ -19,7 +19,7 @@ void waitForAnyKey(ShellSession& s) {
   s.frontend.present(s.screen, {platform::ScreenEvent::key});
   while (s.keys.empty()) {
     auto result = s.frontend.wait(s.keys, std::nullopt);
-    if (result.terminatingSignal != 0 || (s.keys.empty() && result.inputEnded)) return;
+    if (result.endsProgram() || (s.keys.empty() && result.inputEnded)) return;
   }
   s.keys.pop_front();
 }

@@ -51,6 +51,12 @@ struct WaitResult {
   bool inputEnded = false;    // no key will ever come again (headless end of input)
   bool watchReady = false;    // the watched descriptor became readable
   int terminatingSignal = 0;  // a terminating signal arrived: end the program now
+  // The errno of the first write of the program's output that failed (its
+  // reader has gone, a full device): end the program now. A front-end whose
+  // output failed returns it from every wait at once.
+  int outputError = 0;
+
+  bool endsProgram() const { return terminatingSignal != 0 || outputError != 0; }
 };
 
 // One step of what the program writes, told the moment it happens. A

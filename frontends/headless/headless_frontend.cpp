@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "frontends/common/screen_text.h"
-#include "platform/process/full_write.h"
 #include "platform/raster/png_writer.h"
 
 namespace zonedial::platform {
@@ -73,7 +72,7 @@ std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue,
 HeadlessFrontend::HeadlessFrontend(int inputFd, int outputFd, ToneDevice& tones,
                                    HeadlessOptions options)
     : inputFd_(inputFd),
-      outputFd_(outputFd),
+      output_(outputFd),
       tones_(tones),
       options_(std::move(options)),
       signals_(std::make_unique<TerminationSignals>()) {}
@@ -85,7 +84,7 @@ void HeadlessFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   ++snapshots_;
   // The picture first: a reader that has seen the text may look for it.
   if (screen.mode == 8 && !options_.snapshotDir.empty()) writePicture(screen);
-  writeAll(formatSnapshot(screen, snapshots_, cue, options_.attributes));
+  output_.write(formatSnapshot(screen, snapshots_, cue, options_.attributes));
 }
 
 void HeadlessFrontend::writePicture(const VideoMemory& screen) {
@@ -97,23 +96,20 @@ void HeadlessFrontend::writePicture(const VideoMemory& screen) {
   std::fprintf(stderr, "zonedial: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
 }
 
-void HeadlessFrontend::writeAll(const std::string& text) const {
-  // A reader that has gone leaves nobody to tell.
-  writeFully(outputFd_, text);
-}
-
 WaitResult HeadlessFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
                                   int watchFd) {
   const std::size_t before = keys.size();
   takeAvailable(keys);
-  // Once a signal came the program is ending; no wait may block it.
-  if (signals_->take() != 0) return result();
+  // Once a signal came or the output failed the program is ending; no wait may block it.
+  if (signals_->take() != 0 || output_.error() != 0) return result();
   if (watchFd >= 0) return waitWatching(keys, before, deadline, watchFd);
   if (deadline) return result();  // time does not pass
   while (keys.size() == before && !inputEnded_) {
-    std::array<pollfd, 2> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0}};
+    std::array<pollfd, 3> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
+                              output_.readerWatch()};
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;  // EINTR: the pipe tells why
-    if (fds[1].revents != 0) break;
+    output_.noticed(fds[2]);
+    if (fds[1].revents != 0 || output_.error() != 0) break;
     if (fds[0].revents != 0) takeAvailable(keys);
   }
   return result();
@@ -130,10 +126,12 @@ WaitResult HeadlessFrontend::waitWatching(KeyQueue& keys, std::size_t before,
       timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     }
     // An ended input is left out: it would be readable for ever.
-    std::array<pollfd, 3> fds{pollfd{watchFd, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
-                              pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0}};
+    std::array<pollfd, 4> fds{pollfd{watchFd, POLLIN, 0}, pollfd{signals_->fd(), POLLIN, 0},
+                              pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+                              output_.readerWatch()};
     if (::poll(fds.data(), fds.size(), timeoutMs) < 0) continue;
-    if (fds[1].revents != 0) return result();
+    output_.noticed(fds[3]);
+    if (fds[1].revents != 0 || output_.error() != 0) return result();
     if (fds[2].revents != 0) takeAvailable(keys);
     if (fds[0].revents != 0) return result(/*watchReady=*/true);
   }
@@ -144,6 +142,7 @@ WaitResult HeadlessFrontend::result(bool watchReady) {
   result.inputEnded = inputEnded_;
   result.watchReady = watchReady;
   result.terminatingSignal = signals_->take();
+  result.outputError = output_.error();
   return result;
 }
 

@@ -17,7 +17,10 @@
 // and the tone device belong to the caller and must outlive this object.
 // While it lives, the terminating signals (termination_signals.h) are caught
 // and reported by wait() as WaitResult::terminatingSignal; so only one may
-// live at a time.
+// live at a time. Once a snapshot cannot be written (the reader has gone, a
+// full device), or the reader of a pipe leaves while it waits, none is
+// written any more, and every wait returns at once with
+// WaitResult::outputError.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +30,7 @@
 
 #include "platform/codes/key_decoder.h"
 #include "platform/frontend.h"
+#include "platform/process/full_write.h"
 #include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
@@ -75,11 +79,10 @@ class HeadlessFrontend : public Frontend {
   WaitResult waitWatching(KeyQueue& keys, std::size_t before,
                           std::optional<Clock::time_point> deadline, int watchFd);
   WaitResult result(bool watchReady = false);
-  void writeAll(const std::string& text) const;
   void writePicture(const VideoMemory& screen);
 
   int inputFd_;
-  int outputFd_;
+  ProgramOutput output_;
   ToneDevice& tones_;
   HeadlessOptions options_;
   KeyDecoder decoder_;

@@ -11,7 +11,6 @@
 
 #include "frontends/teletype/own_terminal_child.h"
 #include "platform/codes/cp437.h"
-#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 
@@ -79,7 +78,7 @@ class TeletypeFrontend::Tones : public ToneDevice {
 
 TeletypeFrontend::TeletypeFrontend(int inputFd, int outputFd, ToneDevice& tones)
     : inputFd_(inputFd),
-      outputFd_(outputFd),
+      output_(outputFd),
       interactive_(::isatty(inputFd) != 0 && ::isatty(outputFd) != 0),
       selfEcho_(!terminalEchoes(inputFd, outputFd)),
       tones_(std::make_unique<Tones>(tones, *this)) {}
@@ -90,9 +89,8 @@ ToneDevice& TeletypeFrontend::toneDevice() {
   return *tones_;
 }
 
-void TeletypeFrontend::write(const std::string& bytes) const {
-  // A reader that has gone leaves nobody to tell.
-  writeFully(outputFd_, bytes);
+void TeletypeFrontend::write(const std::string& bytes) {
+  output_.write(bytes);
 }
 
 void TeletypeFrontend::follow(const OutputStep& step) {
@@ -171,6 +169,7 @@ WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   for (;;) {
     const auto pending = signals_.take();
     if (pending.terminate != 0) return {.terminatingSignal = pending.terminate};
+    if (output_.error() != 0) return {.outputError = output_.error()};
     if (pending.breakKey) {
       keys.push_back(Key::ctrlBreak());
       printer_.cursorMoved();  // the terminal echoed ^C or ^\ where the cursor was
@@ -190,12 +189,13 @@ WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
     if (inputEnded_ && input_.empty() && (want_ != Want::nothing || !deadline)) {
       return {.inputEnded = true};
     }
-    std::array<pollfd, 4> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
+    std::array<pollfd, 5> fds{pollfd{inputEnded_ ? -1 : inputFd_, POLLIN, 0},
                               pollfd{watchFd, POLLIN, 0}, pollfd{signals_.terminateFd(), POLLIN, 0},
-                              pollfd{signals_.breakFd(), POLLIN, 0}};
+                              pollfd{signals_.breakFd(), POLLIN, 0}, output_.readerWatch()};
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs(deadline));
     if (ready == 0) return {.inputEnded = inputEnded_ && input_.empty()};
     if (ready < 0) continue;  // EINTR: the signal pipes tell why
+    output_.noticed(fds[4]);
     if (fds[1].revents != 0) return {.watchReady = true};
     if (fds[0].revents != 0) readInput();
   }
@@ -234,6 +234,8 @@ void TeletypeFrontend::feedChild(OwnTerminalChild& child) {
 std::optional<OwnTerminalRun> TeletypeFrontend::runOnOwnTerminal(
     const std::vector<std::string>& argv) {
   write(printer_.flush());
+  // Nothing is started for an output that is gone: the next wait ends the program.
+  if (output_.error() != 0) return OwnTerminalRun{};
   OwnTerminalChild child;
   const bool feed = ::isatty(inputFd_) == 0;
   OwnTerminalRun run;

@@ -16,6 +16,9 @@
 //     Every other signal that would end the process (those two sent by a
 //     program too) is reported by wait() as WaitResult::terminatingSignal
 //     (see teletype_signals.h); so only one may live at a time.
+//   - Once the output cannot be written (the reader has gone, a full
+//     device), or the reader of a pipe leaves while it waits, nothing more
+//     is written, and every wait returns at once with WaitResult::outputError.
 //   - The tone device is the one given; the first note of a tune writes the
 //     line "(a short tune plays)", and the line editor's beep is the bell.
 //   - The shell runs on this terminal as the system runs a program, in
@@ -31,6 +34,7 @@
 #include "frontends/teletype/teletype_signals.h"
 #include "platform/codes/key_decoder.h"
 #include "platform/frontend.h"
+#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 
@@ -53,7 +57,7 @@ class TeletypeFrontend final : public Frontend {
   std::optional<OwnTerminalRun> runOnOwnTerminal(const std::vector<std::string>& argv) override;
 
   // Writes the bytes to the output (the tone device's notes and bell come here).
-  void write(const std::string& bytes) const;
+  void write(const std::string& bytes);
   LinePrinter& printer() { return printer_; }
 
  private:
@@ -70,7 +74,7 @@ class TeletypeFrontend final : public Frontend {
   void feedChild(class OwnTerminalChild& child);
 
   int inputFd_;
-  int outputFd_;
+  ProgramOutput output_;
   bool interactive_;
   bool selfEcho_;
   std::unique_ptr<Tones> tones_;

@@ -78,6 +78,27 @@ int displayDescriptor(SDL_Window* window) {
   return -1;
 }
 
+// The display connection of the window; null where it is not X11.
+Display* x11Display(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return info.info.x11.display;
+  }
+#endif
+  return nullptr;
+}
+
+// The display is gone; the program ends as at a hang-up.
+int sayNothing(Display* /*display*/) {
+  return 0;
+}
+
+void markLost(Display* /*display*/, void* lost) {
+  if (lost != nullptr) *static_cast<bool*>(lost) = true;
+}
+
 // The window's size as the display has it. SDL's own idea can be wrong: it
 // takes a full-screen request as done, even where no window manager carries
 // it out, and keeps that size after coming back.
@@ -159,8 +180,15 @@ struct WindowFrontend::Impl {
   std::unique_ptr<WindowProbe> probe;
   std::string cue;
   int terminate = 0;
+  // The connection to the display broke (the X server went away). Xlib then
+  // refuses every request at once, so nothing more is drawn or asked.
+  bool displayLost = false;
+  Display* display = nullptr;  // the X11 connection, where there is one
+  XIOErrorHandler previousIoHandler = nullptr;
 
   void open();
+  void survive();
+  void stopSurviving();
   void close();
   bool show(const VideoMemory& next, BlinkPhase nextPhase);
   bool takeSurface();
@@ -195,6 +223,8 @@ void WindowFrontend::Impl::open() {
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) throw std::runtime_error(sdlError("cannot open a window"));
   SDL_SetWindowMinimumSize(window, kFrameWidth, kFrameHeight);
+  display = x11Display(window);
+  survive();
   displayFd = displayDescriptor(window);
   signals = std::make_unique<TerminationSignals>();
   probe = WindowProbe::fromEnvironment();
@@ -203,12 +233,35 @@ void WindowFrontend::Impl::open() {
   paintAll();
 }
 
+// Xlib's answer to a broken connection is to print a line and exit: the
+// files, the sound and a shell child would be left as they are. Instead the
+// loss is kept, and wait() reports it as a hang-up.
+void WindowFrontend::Impl::survive() {
+  if (display == nullptr) return;
+  XSetIOErrorExitHandler(display, markLost, &displayLost);
+  previousIoHandler = XSetIOErrorHandler(sayNothing);
+}
+
+// A connection left open (lost) may still be spoken to on the way out; it
+// must not reach this object then.
+void WindowFrontend::Impl::stopSurviving() {
+  if (display == nullptr) return;
+  XSetIOErrorExitHandler(display, markLost, nullptr);
+  if (!displayLost) XSetIOErrorHandler(previousIoHandler);
+  display = nullptr;
+}
+
 void WindowFrontend::Impl::close() {
   signals.reset();
-  if (window != nullptr) SDL_DestroyWindow(window);
+  // With the display gone SDL would wait for ever for the server to confirm
+  // that the window went; the window went with the server.
+  if (!displayLost) {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  stopSurviving();
   window = nullptr;
   surface = nullptr;
-  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted = false;
 }
 
@@ -415,8 +468,9 @@ void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
 
 void WindowFrontend::Impl::drainEvents(KeyQueue& keys) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event, keys);
+  while (!displayLost && SDL_PollEvent(&event) != 0) handle(event, keys);
   if (terminate == 0) terminate = signals->take();
+  if (terminate == 0 && displayLost) terminate = SIGHUP;
 }
 
 WindowFrontend::WindowFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
@@ -427,6 +481,7 @@ WindowFrontend::~WindowFrontend() = default;
 
 void WindowFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   Impl& d = *impl_;
+  if (d.displayLost) return;  // nothing shows it; the next wait ends the program
   // Keeps the window answering its desktop while the program writes.
   SDL_PumpEvents();
   std::string said = cueText(cue);

@@ -11,7 +11,8 @@
 // title), so a session at the prompt costs next to nothing.
 //
 // Closing the window ends the program as a hang-up does: wait() returns
-// WaitResult::terminatingSignal = SIGHUP. A terminating signal (see
+// WaitResult::terminatingSignal = SIGHUP. So does losing the display (the X
+// server went away): Xlib is kept from exiting, and nothing more is drawn. A terminating signal (see
 // termination_signals.h) does not end the process either; it is reported by
 // wait() the same way, so the console ends the program in order.
 #pragma once

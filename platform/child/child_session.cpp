@@ -121,8 +121,9 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
     const WaitResult result = frontend.wait(keys, deadline, child.masterFd());
     feed.hold(keys);
     inputEnded = inputEnded || result.inputEnded;
-    if (result.terminatingSignal != 0) {
+    if (result.endsProgram()) {
       run.terminatingSignal = result.terminatingSignal;
+      run.outputError = result.outputError;
       child.hangUp();
       break;
     }

@@ -46,6 +46,7 @@ class KeyFeed {
 struct ChildRun {
   int startError = 0;         // errno of ChildTerminal::start: nothing ran
   int terminatingSignal = 0;  // the front-end reported one: the child was hung up
+  int outputError = 0;        // the front-end's output failed: the child was hung up
 };
 
 // Starts argv on `child` over `screen` (the cursor shown meanwhile) and runs

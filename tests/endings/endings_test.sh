@@ -1,6 +1,7 @@
 #!/bin/bash
 # How zonedial and zonedial-setup end, run headless: each terminating signal
-# gives 128+N and SIGPIPE and SIGXFSZ are errors of the write; a closed
+# gives 128+N and SIGPIPE and SIGXFSZ are errors of the write; output that
+# cannot be written (headless and teletype) ends the program at once; a closed
 # standard descriptor is as /dev/null; a signal ends a large read at once;
 # a child ignoring the hang-up does not outlive the program whichever way it
 # ends, SIGKILL included; the input relays of a hand-over do not outlive their readers.
@@ -90,15 +91,44 @@ for sig in HUP INT QUIT USR1 USR2 ALRM TERM STKFLT XCPU VTALRM PROF IO PWR RTMIN
   grep -q '^=== .* end ' "$DIR.out" || fail "SIG$sig: no end snapshot"
 done
 
-# --- SIGPIPE and SIGXFSZ are errors of the write. The screen's reader gone:
-# the program goes on to the end of its input.
-fresh pipe
-status=$(
-  cd "$DIR" && printf '99\nN\n1\nafter\nwritten\nEND\n4\nQ\n' | "$ZONEDIAL" 2>"$DIR.err" | head -c 1 >/dev/null
-  echo "${PIPESTATUS[1]}"
-)
-[ "$status" = 0 ] || fail "reader of the screen gone: status $status, wanted 0"
-[ "$(cat "$DIR/after" 2>/dev/null)" = $'"written"\r' ] || fail "reader of the screen gone: the message was not written"
+# --- SIGPIPE and SIGXFSZ are errors of the write. Output that cannot be
+# written ends the program in order, at once: the screen's reader gone (here
+# while a notepad Write waits for its first line) gives 141 as SIGPIPE
+# would, a full device 1, each with its line on standard error.
+for interface in headless teletype; do
+  for output in pipe full; do
+    name="output-$interface-$output"
+    STATUS=
+    fresh "$name"
+    mkfifo "$WORK/$name.in"
+    if [ "$output" = pipe ]; then
+      mkfifo "$WORK/$name.screen"
+      cat "$WORK/$name.screen" >"$DIR.out" &
+      READER=$!
+      target=$WORK/$name.screen
+      wanted=141 message="Broken pipe"
+    else
+      target=/dev/full wanted=1 message="No space left on device"
+    fi
+    (cd "$DIR" && exec env ZONEDIAL_COUNT_US=0 "$ZONEDIAL" --interface "$interface" \
+      <"$WORK/$name.in" >"$target" 2>"$DIR.err") &
+    PID=$!
+    PIDS+=("$PID")
+    exec 7>"$WORK/$name.in"
+    printf '99\nN\n1\nafter\n' >&7
+    if [ "$output" = pipe ]; then
+      until_output "$name" 'Type END in capital letters' 1
+      kill "$READER"
+      wait "$READER" 2>/dev/null
+    fi
+    await_exit "$PID" 1000
+    exec 7>&-
+    [ "$STATUS" = "$wanted" ] || fail "$name: status $STATUS, wanted $wanted"
+    [ "$(cat "$DIR.err")" = "zonedial: write error: $message" ] ||
+      fail "$name: standard error: $(cat "$DIR.err")"
+    echo "$name: ended after $ELAPSED ms with status $STATUS"
+  done
+done
 # A message beyond the file size limit: "Disk full" through the error trap.
 fresh xfsz
 line=$(printf 'x%.0s' $(seq 200))

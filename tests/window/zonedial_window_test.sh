@@ -8,7 +8,7 @@
 # blink phases, the text and graphics LOCAL screens and the graphics title,
 # at twice and at the logical size; scaled down, not black, in a window of
 # 500x300; right after full screen and back. Copy, paste (the clipboard and
-# the middle button) and the F12 screenshot.
+# the middle button) and the F12 screenshot. Losing the display is a hang-up.
 ZONEDIAL=$1
 CLOSE_WINDOW=$2
 CHECK=$3
@@ -256,4 +256,33 @@ offer primary 0
 xdotool mousemove --window "$WINDOW" 100 100 click 2
 xdotool key Return
 expect_end $PID 0 "middle-button paste of 0 and Enter"
+
+# Losing the display is a hang-up: status 129, and nothing of the shell
+# child's session outlives the program, though it ignores the hang-up. Last:
+# it takes the server away.
+export COMSPEC=/bin/sh
+run_zonedial lost
+window=$(window_of $PID) || fail "lost: no window"
+sleep 1
+xdotool windowfocus --sync "$window"
+for line in 99 S y; do
+  xdotool type --delay 20 "$line"
+  xdotool key Return
+  sleep 0.5
+done
+xdotool type --delay 20 'trap "" HUP; echo $$ >shell.pid; sleep 1000'
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/lost/shell.pid" ] && break; sleep 0.1; done
+session=$(cat "$WORK/lost/shell.pid" 2>/dev/null) || fail "lost: the shell did not start"
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null
+XVFB_PID=
+expect_end $PID 129 "display lost"
+[ -s "$WORK/lost.err" ] && fail "lost: standard error: $(cat "$WORK/lost.err")"
+# The live processes of the shell's session.
+left=$(ps -o pid=,stat= -s "$session" | awk '$2 !~ /^Z/ { print $1 }')
+[ -z "$left" ] || {
+  kill -KILL $left
+  fail "lost: left running: $left"
+}
 echo "PASS"
