@@ -13,12 +13,10 @@ for ending in ctrl-c closed; do
   for phase in before after; do
     name=$ending-$phase
     dir=$WORK/$name
-    mkdir -p "$dir"
-    printf 'C\r\n' >"$dir/Graphics.zd2"
-    printf 'SA\r\n' >"$dir/config.zd2"
+    settings_dir "$dir"
     printf '%s' "$OLD" >"$dir/msg.txt"
     start "$name" 100 30 "cd $dir && ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=0 $ZONEDIAL --interface terminal"
-    wait_for "$name" "What are the first 3 digits?" 20 || continue
+    wait_for "$name" "$PROMPT" 20 || continue
     for keys in 99 N 1 msg.txt; do tm send-keys -t "$name" "$keys" Enter; done
     wait_for "$name" "Type END in capital letters" || continue
     want=$OLD

@@ -74,3 +74,14 @@ expect_exit() {
   [ "$(cat "$WORK/$name.rc")" = "$status" ] || fail "$name: exit status $(cat "$WORK/$name.rc"), wanted $status"
   cmp -s "$WORK/$name.before" "$WORK/$name.after" || fail "$name: terminal modes changed"
 }
+
+# What zonedial's tests in panes share: the prefix prompt, a clock in
+# milliseconds, and settings_dir DIR [DISPLAY] that makes DIR with the
+# settings files (display C unless given, home area SA).
+PROMPT="What are the first 3 digits?"
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+settings_dir() {
+  mkdir -p "$1"
+  printf '%s\r\n' "${2:-C}" >"$1/Graphics.zd2"
+  printf 'SA\r\n' >"$1/config.zd2"
+}

@@ -8,11 +8,7 @@
 ZONEDIAL=$1
 . "$(dirname "$0")/tmux_lib.sh"
 
-PROMPT="What are the first 3 digits?"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-mkdir -p "$WORK/dir"
-printf 'C\r\n' >"$WORK/dir/Graphics.zd2"
-printf 'SA\r\n' >"$WORK/dir/config.zd2"
+settings_dir "$WORK/dir"
 # A beep is 0.25 s of 16-bit mono samples at 44100 Hz in the recording.
 BEEP_BYTES=22050
 

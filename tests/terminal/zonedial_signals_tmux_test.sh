@@ -8,11 +8,7 @@
 ZONEDIAL=$1
 . "$(dirname "$0")/tmux_lib.sh"
 
-PROMPT="What are the first 3 digits?"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-mkdir -p "$WORK/dir"
-printf 'C\r\n' >"$WORK/dir/Graphics.zd2"
-printf 'SA\r\n' >"$WORK/dir/config.zd2"
+settings_dir "$WORK/dir"
 
 # run_zonedial NAME: in a pane of its own, no core file left behind.
 run_zonedial() {

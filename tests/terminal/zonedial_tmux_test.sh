@@ -6,15 +6,11 @@
 ZONEDIAL=$1
 . "$(dirname "$0")/tmux_lib.sh"
 
-PROMPT="What are the first 3 digits?"
-
 # run_zonedial NAME DISPLAY [ENV...]: in a directory holding its settings.
 run_zonedial() {
   local name=$1 display=$2
   shift 2
-  mkdir -p "$WORK/$name.dir"
-  printf '%s\r\n' "$display" > "$WORK/$name.dir/Graphics.zd2"
-  printf 'SA\r\n' > "$WORK/$name.dir/config.zd2"
+  settings_dir "$WORK/$name.dir" "$display"
   start "$name" 100 30 "cd $WORK/$name.dir && env ZONEDIAL_AUDIO=off $* $ZONEDIAL --interface terminal 2> $WORK/$name.err"
 }
 
@@ -145,9 +141,7 @@ expect_exit handover 0
 
 # The error report: on the screen, a key, then once more on standard error
 # once the terminal is ours no more (here: on the shell's screen).
-mkdir -p "$WORK/report.dir"
-printf 'C\r\n' > "$WORK/report.dir/Graphics.zd2"
-printf 'SA\r\n' > "$WORK/report.dir/config.zd2"
+settings_dir "$WORK/report.dir"
 start report 100 30 "cd $WORK/report.dir && ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=20 $ZONEDIAL --interface terminal"
 wait_for report "$PROMPT" 20
 tm send-keys -t report 9 9 Enter
