@@ -7,28 +7,7 @@
 # ends, SIGKILL included; the input relays of a hand-over do not outlive their readers.
 ZONEDIAL=$(realpath "$1")
 SETUP=$(realpath "$2")
-WORK=$(mktemp -d)
-FAILURES=0
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  exec 7>&- 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# fresh NAME: a working directory with colour text settings; sets DIR.
-fresh() {
-  DIR=$WORK/$1
-  mkdir -p "$DIR"
-  printf 'C\r\n' >"$DIR/Graphics.zd2"
-  printf 'SA\r\n' >"$DIR/config.zd2"
-}
+. "$(dirname "$0")/endings_lib.sh"
 
 export ZONEDIAL_INTERFACE=headless ZONEDIAL_AUDIO=off LC_ALL=C.UTF-8
 

@@ -8,29 +8,15 @@
 # of a file another adds to, is refused with "Permission denied".
 # Prints the table of endings it checked.
 ZONEDIAL=$(realpath "$1")
-WORK=$(mktemp -d)
-FAILURES=0
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+. "$(dirname "$0")/endings_lib.sh"
 
 export ZONEDIAL_INTERFACE=headless ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=0 LC_ALL=C.UTF-8
 OLD=$'"OLD1"\r\n"OLD2"\r\n'
 TO_NOTEPAD='99\nN\n'
 
-# fresh NAME: a working directory with settings and the old message; sets DIR.
-fresh() {
-  DIR=$WORK/$1
-  mkdir -p "$DIR"
-  printf 'C\r\n' >"$DIR/Graphics.zd2"
-  printf 'SA\r\n' >"$DIR/config.zd2"
+# fresh_message NAME: a working directory with settings and the old message; sets DIR.
+fresh_message() {
+  fresh "$1"
   printf '%s' "$OLD" >"$DIR/msg.txt"
 }
 
@@ -93,7 +79,7 @@ printf '%-8s %-7s %-8s %s\n' ending line msg.txt temporaries
 for ending in TERM HUP INT USR1 EOF KILL; do
   for phase in before after; do
     name=$ending-$phase
-    fresh "$name"
+    fresh_message "$name"
     start "$name" "$DIR" 7 "${TO_NOTEPAD}1\nmsg.txt\n"
     until_output "$name" "Type END in capital letters"
     if [ "$phase" = after ]; then
@@ -131,18 +117,18 @@ grep -q '\.tmp' "$WORK/listing.out" && fail "the listing shows the temporary"
 [ "$(temporaries "$DIR")" = 0 ] || fail "the Write after SIGKILL left the old temporary"
 
 # --- END as the first line still empties the file.
-fresh end-first
+fresh_message end-first
 (cd "$DIR" && printf '%b' "${TO_NOTEPAD}1\nmsg.txt\nEND\n4\nQ\n" | "$ZONEDIAL" >/dev/null 2>&1)
 [ -f "$DIR/msg.txt" ] && [ ! -s "$DIR/msg.txt" ] || fail "END as the first line: $(describe "$DIR/msg.txt")"
 
 # --- Written in place where a rename would break a hard link, or cannot be
 # made (a directory this user may not write to, tried as nobody when root).
-fresh linked
+fresh_message linked
 ln "$DIR/msg.txt" "$DIR/other-name"
 (cd "$DIR" && printf '%b' "${TO_NOTEPAD}1\nmsg.txt\nNEW1\nEND\n4\nQ\n" | "$ZONEDIAL" >/dev/null 2>&1)
 [ "$(describe "$DIR/other-name")" = new ] || fail "hard link: $(describe "$DIR/other-name")"
 AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fresh unwritable
+fresh_message unwritable
 chmod 755 "$WORK" && chown nobody "$DIR/msg.txt" 2>/dev/null
 # Only where nobody can reach the directory and the program (not under a private TMPDIR).
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
@@ -154,7 +140,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
 fi
 
 # --- Two Adds at once: every line of both, in the order typed.
-fresh two-adds
+fresh_message two-adds
 start add-a "$DIR" 7 "${TO_NOTEPAD}5\nmsg.txt\n\n"
 until_output add-a "Press ENTER to add..." 2
 start add-b "$DIR" 8 "${TO_NOTEPAD}5\nmsg.txt\n\n"
@@ -180,7 +166,7 @@ holds "$DIR/msg.txt" "$OLD"$'"A1"\r\n"B1"\r\n"A2"\r\n"B2"\r\n' ||
 # msg.txt must hold EXPECTED.
 refused() {
   local what=$1 holder_keys=$2 text=$3 count=$4 other_choice=$5 expected=$6
-  fresh "refused-$what"
+  fresh_message "refused-$what"
   start "holder-$what" "$DIR" 7 "$holder_keys"
   until_output "holder-$what" "$text" "$count"
   local holder=$PID
