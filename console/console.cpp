@@ -20,7 +20,7 @@
 #include "console/parse/prompt_item.h"
 #include "console/shell.h"
 #include "console/text_screen.h"
-#include "platform/child/key_bytes.h"
+#include "platform/codes/key_bytes.h"
 #include "platform/raster/raster.h"
 
 namespace zonedial {

@@ -5,7 +5,7 @@
 #include "console/errors.h"
 #include "console/shell_listing.h"
 #include "platform/child/child_session.h"
-#include "platform/child/wide_listing.h"
+#include "console/wide_listing.h"
 #include "platform/codes/cp437.h"
 
 namespace zonedial {
@@ -20,7 +20,7 @@ int16_t startFailure(int err) {
 
 void runShellCommand(ShellSession& s, std::string_view command, const std::string& interpreter) {
   if (command.size() > kMaxShellCommandLength) throw ConsoleFailure{error::kIllegalFunctionCall};
-  if (platform::isWideListingCommand(command)) {
+  if (isWideListingCommand(command)) {
     runWideListing(s);
     return;
   }

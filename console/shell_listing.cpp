@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/child/wide_listing.h"
+#include "console/wide_listing.h"
 
 namespace zonedial {
 
@@ -26,15 +26,15 @@ void waitForAnyKey(ShellSession& s) {
 
 void runWideListing(ShellSession& s) {
   auto listing = s.files.listDirectory();
-  std::vector<platform::ListingEntry> entries;
+  std::vector<ListingEntry> entries;
   entries.reserve(listing.entries.size());
   for (const auto& entry : listing.entries) {
     entries.push_back({entry.name, entry.directory, entry.size});
   }
   const auto lines =
-      platform::wideListingLines(listing.directory, std::move(entries), listing.bytesFree);
-  for (const auto& step : platform::pageListing(lines, listing.directory)) {
-    if (step.kind == platform::ListingStep::Kind::line) {
+      wideListingLines(listing.directory, std::move(entries), listing.bytesFree);
+  for (const auto& step : pageListing(lines, listing.directory)) {
+    if (step.kind == ListingStep::Kind::line) {
       writeLine(s, step.text);
       continue;
     }

@@ -7,7 +7,7 @@
 #include "console/errors.h"
 #include "console/shell.h"
 #include "console/shell_listing.h"
-#include "platform/child/wide_listing.h"
+#include "console/wide_listing.h"
 
 namespace zonedial {
 
@@ -20,7 +20,7 @@ constexpr std::string_view kNoInterpreter =
 
 void runShellCommand(ShellSession& s, std::string_view command, const std::string&) {
   if (command.size() > kMaxShellCommandLength) throw ConsoleFailure{error::kIllegalFunctionCall};
-  if (platform::isWideListingCommand(command)) {
+  if (isWideListingCommand(command)) {
     runWideListing(s);
     return;
   }

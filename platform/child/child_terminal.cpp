@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/child/key_bytes.h"
+#include "platform/codes/key_bytes.h"
 #include "platform/child/session_processes.h"
 
 namespace zonedial::platform {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/child/key_bytes.h"
 #include "platform/child/session_processes.h"
 #include "platform/testing/scratch_directory.h"
 
@@ -273,38 +272,6 @@ TEST(ChildTerminalTest, AFloodOfAnyBytesNeitherHangsNorBreaksTheScreen) {
   }
   EXPECT_GE(screen.cursorRow, 1);
   EXPECT_LE(screen.cursorRow, kRows);
-}
-
-TEST(KeyBytesTest, KeysAsAnXtermSendsThem) {
-  struct Case {
-    Key key;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {Key::character('a'), "a"},
-      {Key::character(ascii::kEnter), "\r"},
-      {Key::character(ascii::kBackspace), "\x7f"},
-      {Key::character(ascii::kEscape), "\x1b"},
-      {Key::character(ascii::kCtrlC), "\x03"},
-      {Key::ctrlBreak(), "\x03"},
-      {Key::character(0x82), "\xc3\xa9"},
-      {Key::character(0xDB), "\xe2\x96\x88"},
-      {Key::extended(scan::kUp), "\x1b[A"},
-      {Key::extended(scan::kLeft), "\x1b[D"},
-      {Key::extended(scan::kHome), "\x1b[H"},
-      {Key::extended(scan::kEnd), "\x1b[F"},
-      {Key::extended(scan::kDelete), "\x1b[3~"},
-      {Key::extended(scan::kPageDown), "\x1b[6~"},
-      {Key::extended(scan::kF1), "\x1bOP"},
-      {Key::extended(scan::kF1 + 4), "\x1b[15~"},
-      {Key::extended(scan::kF1 + 5), "\x1b[17~"},
-      {Key::extended(scan::kF1 + 9), "\x1b[21~"},
-      {Key::extended(scan::kF12), "\x1b[24~"},
-      {Key::extended(1), ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(keyBytes(c.key), c.bytes) << int(c.key.kind) << " " << int(c.key.code);
-  }
 }
 
 }  // namespace

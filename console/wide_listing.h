@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zonedial::platform {
+namespace zonedial {
 
 struct ListingEntry {
   std::string name;  // code page 437
@@ -49,4 +49,4 @@ std::vector<ListingStep> pageListing(const std::vector<std::string>& lines,
 // 1234567 -> "1,234,567".
 std::string groupedNumber(uint64_t value);
 
-}  // namespace zonedial::platform
+}  // namespace zonedial

@@ -1,4 +1,4 @@
-#include "platform/child/wide_listing.h"
+#include "console/wide_listing.h"
 
 #include <gtest/gtest.h>
 

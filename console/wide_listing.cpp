@@ -1,9 +1,9 @@
-#include "platform/child/wide_listing.h"
+#include "console/wide_listing.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace zonedial::platform {
+namespace zonedial {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::vector<ListingStep> pageListing(const std::vector<std::string>& lines,
   return steps;
 }
 
-}  // namespace zonedial::platform
+}  // namespace zonedial

@@ -1,4 +1,4 @@
-#include "platform/child/key_bytes.h"
+#include "platform/codes/key_bytes.h"
 
 #include "platform/codes/cp437.h"
 
