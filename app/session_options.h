@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "launch/environment.h"
 
 namespace zonedial {
 
@@ -53,8 +54,6 @@ struct InterfaceChoice {
 InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const char* environmentValue,
                                       bool onTerminals, bool outputTerminal, const char* term,
                                       const std::function<bool(const char*)>& described);
-
-using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // What is wrong with the settings of the environment, for a refusal (status
 // 2); empty when nothing is. ZONEDIAL_INTERFACE must name an interface and
