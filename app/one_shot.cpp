@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/command_output.h"
+#include "launch/command_output.h"
 #include "console/errors.h"
 #include "console/files/file_table.h"
 #include "directory/directory_stream.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace zonedial {
 

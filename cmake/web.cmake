@@ -14,15 +14,14 @@ include_directories(SYSTEM ${EMSCRIPTEN_ROOT_PATH}/system/include/SDL)
 
 set(web_sources)
 foreach(dir IN ITEMS console console/parse console/files console/web platform/codes
-                     platform/files directory screens options notepad app setup
-                     frontends/common frontends/web frontends/web/browser)
+                     platform/files directory settings screens options notepad launch app
+                     setup frontends/common frontends/web frontends/web/browser programs/web)
   file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER found EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
   list(APPEND web_sources ${found})
 endforeach()
 # The pseudo-terminal shell has no place in a page; console/web says so instead.
-list(REMOVE_ITEM web_sources ${PROJECT_SOURCE_DIR}/console/shell.cpp
-     ${PROJECT_SOURCE_DIR}/app/main.cpp ${PROJECT_SOURCE_DIR}/setup/main.cpp)
+list(REMOVE_ITEM web_sources ${PROJECT_SOURCE_DIR}/console/shell.cpp)
 list(APPEND web_sources
      ${PROJECT_SOURCE_DIR}/platform/raster/raster.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/key_bytes.cpp

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace zonedial::setup {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_output.h"
-#include "app/session_options.h"
+#include "launch/command_output.h"
+#include "launch/session_options.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/teletype/teletype_frontend.h"
@@ -28,7 +28,7 @@
 #include "platform/files/host_open.h"
 #include "platform/process/standard_descriptors.h"
 #include "platform/sound/make_tone_device.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 #include "setup/setup_options.h"
 

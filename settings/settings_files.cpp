@@ -1,4 +1,4 @@
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/session_options.h"
+#include "launch/session_options.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_output.h"
+#include "launch/command_output.h"
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
-#include "app/session_options.h"
+#include "launch/session_options.h"
 #include "app/working_directory.h"
 #include "console/console.h"
 #include "frontends/headless/headless_frontend.h"

@@ -17,13 +17,13 @@
 #include <string>
 
 #include "app/prompt_loop.h"
-#include "app/session_options.h"
+#include "launch/session_options.h"
 #include "console/console.h"
 #include "frontends/web/browser/web_frontend.h"
 #include "frontends/web/browser/web_tone_device.h"
 #include "platform/files/file_system.h"
 #include "program/program.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
 namespace {
