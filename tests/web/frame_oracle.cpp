@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/prompt_loop.h"
-#include "app/session_options.h"
+#include "launch/session_options.h"
 #include "console/console.h"
 #include "frontends/common/frame_render.h"
 #include "frontends/headless/headless_frontend.h"
@@ -27,7 +27,7 @@
 #include "platform/files/file_system.h"
 #include "platform/sound/virtual_tone_device.h"
 #include "program/program.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
 namespace {
