@@ -1,6 +1,7 @@
-// How one run of zonedial is set up: its command line, the choice of
-// front-end, the console's settings from the environment, and the report of
-// a failed hand-over. Pure: the environment comes in as a lookup function.
+// How a run of zonedial or zonedial-setup is set up: zonedial's command
+// line, the choice of front-end, the checks of the environment and the
+// console's settings from it. Pure: the environment comes in as a lookup
+// function.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "console/console.h"
 #include "launch/environment.h"
+#include "launch/option_table.h"
 
 namespace zonedial {
 
@@ -24,6 +26,15 @@ struct CommandLine {
 
 // The interface called `name` (terminal, window, teletype or headless), if any.
 std::optional<Interface> interfaceNamed(std::string_view name);
+
+// Every option of zonedial's command line: the session's (below), the
+// working directory's (app/working_directory.h) and the one-shot answers'
+// (app/one_shot.h), so each reader splits the line the same way.
+inline constexpr OptionSpec kZonedialOptions[] = {
+    {"--interface", true}, {"--help", false},     {"--version", false},
+    {"--check", false},    {"--list", false},     {"--json", false},
+    {"--home", true},      {"--directory", true}, {"--home-directory", false},
+};
 
 // Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
 // --version.
@@ -66,8 +77,5 @@ ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::stri
 
 // The running program's own path (empty when it cannot be told).
 std::string selfExecutable();
-
-// The loader's two lines, between line ends, for an exec that failed with `err`.
-std::string execFailureReport(int err);
 
 }  // namespace zonedial
