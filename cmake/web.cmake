@@ -21,7 +21,11 @@ foreach(dir IN ITEMS console console/parse console/files console/web platform/co
   list(APPEND web_sources ${found})
 endforeach()
 # The pseudo-terminal shell has no place in a page; console/web says so instead.
-list(REMOVE_ITEM web_sources ${PROJECT_SOURCE_DIR}/console/shell.cpp)
+# Nor have the native front-ends, their start-up and the exec hand-over:
+# programs/web builds the page's front-end itself.
+list(REMOVE_ITEM web_sources ${PROJECT_SOURCE_DIR}/console/shell.cpp
+     ${PROJECT_SOURCE_DIR}/launch/make_frontend.cpp ${PROJECT_SOURCE_DIR}/launch/native_run.cpp
+     ${PROJECT_SOURCE_DIR}/launch/hand_over.cpp)
 list(APPEND web_sources
      ${PROJECT_SOURCE_DIR}/platform/raster/raster.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/key_bytes.cpp

@@ -1,33 +1,21 @@
 // zonedial-setup: writes the two settings files in the current directory,
 // by a dialogue or straight from the command line, and after the dialogue
 // starts zonedial from beside itself so the user comes back to the program.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "launch/command_output.h"
-#include "launch/session_options.h"
 #include "console/console.h"
-#include "frontends/headless/headless_frontend.h"
-#include "frontends/teletype/teletype_frontend.h"
-#include "frontends/terminal/terminal_description.h"
-#include "frontends/terminal/terminal_frontend.h"
-#include "frontends/window/window_frontend.h"
-#include "platform/child/input_relay.h"
-#include "platform/files/file_system.h"
+#include "launch/command_output.h"
+#include "launch/hand_over.h"
+#include "launch/native_run.h"
+#include "launch/session_options.h"
 #include "platform/files/host_open.h"
 #include "platform/process/standard_descriptors.h"
-#include "platform/sound/make_tone_device.h"
 #include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 #include "setup/setup_options.h"
@@ -46,25 +34,13 @@ constexpr std::string_view kUsage =
     "current directory. Without --display and --home it asks, then starts\n"
     "zonedial; with them it asks nothing and starts nothing.\n";
 
-std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
-                                                           zonedial::platform::ToneDevice& tone) {
-  if (interface == Interface::terminal) {
-    return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
-  }
-  if (interface == Interface::window) {
-    return std::make_unique<zonedial::platform::WindowFrontend>(tone);
-  }
-  if (interface == Interface::teletype) {
-    return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
-                                                                  tone);
-  }
-  return std::make_unique<zonedial::platform::HeadlessFrontend>(
-      STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
+const char* environment(const char* name) {
+  return std::getenv(name);
 }
 
 struct DialogueEnd {
   bool save = false;
-  zonedial::setup::Settings settings;
+  zonedial::Settings settings;
   int exitStatus = 0;
   std::string stderrCopy;
   std::string typedAhead;  // keys the dialogue did not take, for zonedial
@@ -73,31 +49,23 @@ struct DialogueEnd {
 // The dialogue on the console, released before this returns so the
 // terminal is the user's again for messages and the exec.
 DialogueEnd runDialogue(Interface interface) {
-  auto tone = zonedial::platform::makeToneDevice(interface != Interface::headless);
-  auto frontend = makeFrontend(interface, *tone);
-  zonedial::platform::PosixFileSystem files;
-  zonedial::Console console(
-      *frontend, files,
-      zonedial::consoleSettings([](const char* name) { return std::getenv(name); },
-                                zonedial::selfExecutable()));
   DialogueEnd end;
-  try {
-    const auto result = zonedial::setup::runSetupDialogue(
-        console, zonedial::setup::readSettings(std::filesystem::current_path()));
-    end.save = result.save;
-    end.settings = result.settings;
-    console.endProgram();
-  } catch (const zonedial::ProgramEnd& programEnd) {
-    end.exitStatus = programEnd.exitStatus;
-    end.stderrCopy = programEnd.stderrCopy;
-    end.typedAhead = programEnd.typedAhead;
-    if (programEnd.reason != zonedial::ProgramEnd::Reason::normal) end.save = false;
-  }
+  const zonedial::ProgramEnd programEnd = zonedial::runOnInterface(
+      interface, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
+      [&end](zonedial::Console& console) {
+        const auto result = zonedial::setup::runSetupDialogue(console, zonedial::readSettings("."));
+        end.save = result.save;
+        end.settings = result.settings;
+      });
+  end.exitStatus = programEnd.exitStatus;
+  end.stderrCopy = programEnd.stderrCopy;
+  end.typedAhead = programEnd.typedAhead;
+  if (programEnd.reason != zonedial::ProgramEnd::Reason::normal) end.save = false;
   return end;
 }
 
-int writeOrComplain(const zonedial::setup::Settings& settings) {
-  if (int error = zonedial::setup::writeSettings(".", settings)) {
+int writeOrComplain(const zonedial::Settings& settings) {
+  if (int error = zonedial::writeSettings(".", settings)) {
     std::fprintf(stderr, "zonedial-setup: cannot write the settings: %s\n",
                  error == zonedial::platform::kNotARegularFile ? "not a regular file"
                                                                : std::strerror(error));
@@ -106,37 +74,20 @@ int writeOrComplain(const zonedial::setup::Settings& settings) {
   return 0;
 }
 
-// zonedial from the directory this program was started from, never one on PATH.
 [[noreturn]] void startZonedial(const std::string& interfaceOption, const std::string& typedAhead) {
-  const std::string self = zonedial::selfExecutable();
-  const std::string path = (std::filesystem::path(self).parent_path() / "zonedial").string();
+  const std::string path = zonedial::programBeside("zonedial");
   std::vector<std::string> args = {path};
   if (!interfaceOption.empty()) args.insert(args.end(), {"--interface", interfaceOption});
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  if (!zonedial::platform::handInputOn(typedAhead)) std::perror("zonedial-setup: typed-ahead keys");
-  execv(path.c_str(), argv.data());
-  std::fprintf(stderr, "zonedial-setup: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+  const int error = zonedial::handOver("zonedial-setup", args, typedAhead);
+  std::fprintf(stderr, "zonedial-setup: cannot start %s: %s\n", path.c_str(), std::strerror(error));
   std::exit(1);
 }
 
 int runDialogueAndStart(const SetupCommand& command) {
-  const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
-  if (const std::string complaint = zonedial::environmentComplaint(environment);
-      !complaint.empty()) {
-    return zonedial::refuseUsage(stderr, "zonedial-setup", complaint);
-  }
-  const zonedial::InterfaceChoice choice = zonedial::chooseUsableInterface(
-      zonedial::interfaceNamed(command.interface), std::getenv("ZONEDIAL_INTERFACE"),
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO), isatty(STDOUT_FILENO) != 0,
-      std::getenv("TERM"), zonedial::platform::terminalDescribed);
-  if (!choice.note.empty()) std::fprintf(stderr, "zonedial-setup: %s\n", choice.note.c_str());
-  if (choice.failed) return 70;
-  const Interface interface = choice.interface;
-  const DialogueEnd end = runDialogue(interface);
+  const zonedial::StartingInterface start = zonedial::startingInterface(
+      "zonedial-setup", zonedial::interfaceNamed(command.interface), environment);
+  if (start.refusal != 0) return start.refusal;
+  const DialogueEnd end = runDialogue(start.interface);
   if (!end.stderrCopy.empty()) std::fputs(end.stderrCopy.c_str(), stderr);
   if (!end.save) return end.exitStatus;
   if (int status = writeOrComplain(end.settings)) return status;

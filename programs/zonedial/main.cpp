@@ -1,34 +1,25 @@
-// zonedial: the prefix checker. Chooses the front-end, builds the console
-// over it, runs the program, and ends the process the way the program ended:
-// with its exit status, or by handing the process over to another program.
+// zonedial: the prefix checker. Enters its working directory, answers the
+// one-shot options or chooses the front-end and runs the program on it, and
+// ends the process the way the program ended: with its exit status, or by
+// handing the process over to the setup program.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "launch/command_output.h"
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
-#include "launch/session_options.h"
 #include "app/working_directory.h"
 #include "console/console.h"
-#include "frontends/headless/headless_frontend.h"
-#include "frontends/teletype/teletype_frontend.h"
-#include "frontends/terminal/terminal_description.h"
-#include "frontends/terminal/terminal_frontend.h"
-#include "frontends/window/window_frontend.h"
-#include "platform/child/input_relay.h"
-#include "platform/files/file_system.h"
+#include "launch/command_output.h"
+#include "launch/hand_over.h"
+#include "launch/native_run.h"
+#include "launch/session_options.h"
 #include "platform/process/standard_descriptors.h"
-#include "platform/sound/make_tone_device.h"
 #include "program/program.h"
 
 namespace {
@@ -55,48 +46,18 @@ const char* environment(const char* name) {
   return std::getenv(name);
 }
 
-std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
-                                                           zonedial::platform::ToneDevice& tone) {
-  switch (interface) {
-    case Interface::terminal:
-      return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
-    case Interface::window:
-      return std::make_unique<zonedial::platform::WindowFrontend>(tone);
-    case Interface::teletype:
-      return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
-                                                                    tone);
-    case Interface::headless:
-      return std::make_unique<zonedial::platform::HeadlessFrontend>(
-          STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
-  }
-  return nullptr;
-}
-
-// Runs the program to its end. Everything it holds (front-end, console,
-// files, sound) is released before this returns, so the caller may write to
-// the restored terminal or exec another program.
 ProgramEnd runSession(Interface interface) {
-  const bool realTime = interface != Interface::headless;
-  auto tone = zonedial::platform::makeToneDevice(realTime);
-  auto frontend = makeFrontend(interface, *tone);
-  zonedial::platform::PosixFileSystem files;
-  zonedial::Console console(*frontend, files,
-                            zonedial::consoleSettings(environment, zonedial::selfExecutable()));
-  zonedial::Program program(console);
-  try {
-    zonedial::runZonedial(program);
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
+  return zonedial::runOnInterface(
+      interface, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
+      [](zonedial::Console& console) {
+        zonedial::Program program(console);
+        zonedial::runZonedial(program);
+      });
 }
 
 [[noreturn]] void handOver(const std::string& path, const std::string& typedAhead) {
-  // Keys typed ahead belong to the next program; without a feed they would be lost.
-  if (!zonedial::platform::handInputOn(typedAhead)) std::perror("zonedial: typed-ahead keys");
-  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  ::execv(path.c_str(), argv);
-  const std::string report = zonedial::execFailureReport(errno);
-  std::fputs(report.c_str(), stderr);
+  const int error = zonedial::handOver("zonedial", {path}, typedAhead);
+  std::fputs(zonedial::execFailureReport(error).c_str(), stderr);
   std::exit(255);
 }
 
@@ -113,11 +74,19 @@ int finishProcess(Interface interface, const ProgramEnd& end) {
   // teletype's lines stay, so on the same terminal it would say it twice.
   const bool copyShown = interface == Interface::teletype && errorsShareOutput();
   if (!end.stderrCopy.empty() && !copyShown) std::fputs(end.stderrCopy.c_str(), stderr);
-  if (end.reason == ProgramEnd::Reason::handOver) {
-    std::fflush(nullptr);
-    handOver(end.program, end.typedAhead);
-  }
+  if (end.reason == ProgramEnd::Reason::handOver) handOver(end.program, end.typedAhead);
   return end.exitStatus;
+}
+
+int runScreens(const zonedial::CommandLine& line) {
+  const zonedial::StartingInterface start =
+      zonedial::startingInterface("zonedial", line.interface, environment);
+  if (start.refusal != 0) return start.refusal;
+  // The setup program this one hands over to would otherwise choose by the
+  // terminals, and leave the window or the lines for a screen or for none.
+  if (start.interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);
+  if (start.interface == Interface::teletype) ::setenv("ZONEDIAL_INTERFACE", "teletype", 1);
+  return finishProcess(start.interface, runSession(start.interface));
 }
 
 }  // namespace
@@ -132,12 +101,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zonedial: %s\n", problem.c_str());
     return 2;
   }
-  argc = static_cast<int>(place.arguments.size());
+  const int count = static_cast<int>(place.arguments.size());
   const char* const* arguments = place.arguments.data();
-  if (const auto oneShot = zonedial::parseOneShot(argc, arguments); oneShot.wanted) {
+  if (const auto oneShot = zonedial::parseOneShot(count, arguments); oneShot.wanted) {
     return zonedial::runOneShot(oneShot);
   }
-  const zonedial::CommandLine line = zonedial::parseCommandLine(argc, arguments);
+  const zonedial::CommandLine line = zonedial::parseCommandLine(count, arguments);
   switch (line.action) {
     case zonedial::CommandLine::Action::help:
       return zonedial::printOutput(stdout, stderr, "zonedial",
@@ -149,22 +118,8 @@ int main(int argc, char** argv) {
     case zonedial::CommandLine::Action::run:
       break;
   }
-  if (const std::string complaint = zonedial::environmentComplaint(environment);
-      !complaint.empty()) {
-    return zonedial::refuseUsage(stderr, "zonedial", complaint);
-  }
-  const zonedial::InterfaceChoice choice = zonedial::chooseUsableInterface(
-      line.interface, environment("ZONEDIAL_INTERFACE"), ::isatty(0) && ::isatty(1),
-      ::isatty(1) != 0, environment("TERM"), zonedial::platform::terminalDescribed);
-  if (!choice.note.empty()) std::fprintf(stderr, "zonedial: %s\n", choice.note.c_str());
-  if (choice.failed) return 70;
-  const Interface interface = choice.interface;
-  // The setup program this one hands over to would otherwise choose by the
-  // terminals, and leave the window or the lines for a screen or for none.
-  if (interface == Interface::window) ::setenv("ZONEDIAL_INTERFACE", "window", 1);
-  if (interface == Interface::teletype) ::setenv("ZONEDIAL_INTERFACE", "teletype", 1);
   try {
-    return finishProcess(interface, runSession(interface));
+    return runScreens(line);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zonedial: %s\n", failure.what());
     return 70;
