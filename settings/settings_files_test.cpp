@@ -11,7 +11,7 @@
 #include "platform/files/testing/special_files.h"
 #include "settings/scratch_files_test_support.h"
 
-namespace zonedial::setup {
+namespace zonedial {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,4 +143,4 @@ TEST_F(SettingsFilesTest, ReadsTheFirstItemAsTheProgramDoes) {
 }
 
 }  // namespace
-}  // namespace zonedial::setup
+}  // namespace zonedial
