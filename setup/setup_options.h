@@ -1,4 +1,4 @@
-// The setup program's command line. Pure.
+// The setup program's command line, split by launch/option_table. Pure.
 //
 //   zonedial-setup [--interface terminal|window|teletype|headless]  the dialogue
 //   zonedial-setup --display C|E --home CODE            write, ask nothing
