@@ -4,29 +4,26 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/command_output.h"
 #include "console/errors.h"
-#include "console/files/file_table.h"
 #include "directory/directory_stream.h"
 #include "directory/prefix_lookup.h"
+#include "launch/command_output.h"
+#include "launch/option_table.h"
+#include "launch/session_options.h"
 #include "platform/codes/cp437.h"
 #include "platform/codes/message_value.h"
 #include "platform/files/file_system.h"
+#include "settings/settings_files.h"
 
 namespace zonedial {
 
 namespace {
 
-constexpr std::string_view kHomeFile = "config.zd2";
 constexpr std::string_view kNoHome =
     "zonedial: no home area: give --home CODE, or write config.zd2 in the working directory "
     "(zonedial-setup does)\n";
 constexpr std::size_t kListWidth = 78;
 constexpr std::size_t kCityColumn = 18;  // the longest city name and a blank
-
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
 
 std::string codeList() {
   std::string list;
@@ -44,30 +41,26 @@ bool isHomeCode(std::string_view code) {
 
 // --- the command line -----------------------------------------------------------------
 
-// Takes the value of --home from "--home=CODE" or the next argument.
-bool takeHome(std::string_view arg, int& i, int argc, const char* const* argv,
-              OneShotCommand& command) {
-  std::string value;
-  if (startsWith(arg, "--home=")) {
-    value = std::string(arg.substr(7));
-  } else if (i + 1 < argc) {
-    value = argv[++i];
-  } else {
+// The value of --home, checked against the fourteen codes.
+bool takeHome(const Argument& arg, OneShotCommand& command) {
+  if (arg.kind == Argument::Kind::missingValue) {
     command.complaint = "--home needs a home-area code (one of: " + codeList() + ")";
     return false;
   }
-  if (!isHomeCode(value)) {
-    command.complaint =
-        "unknown home area '" + platform::messageValue(value) + "' (one of: " + codeList() + ")";
+  if (!isHomeCode(arg.value)) {
+    command.complaint = "unknown home area '" + platform::messageValue(arg.value) +
+                        "' (one of: " + codeList() + ")";
     return false;
   }
-  command.request.home = value;
+  command.request.home = std::string(arg.value);
   return true;
 }
 
-bool oneShotOption(std::string_view arg) {
-  return arg == "--check" || arg == "--list" || arg == "--json" || arg == "--home" ||
-         startsWith(arg, "--home=");
+bool oneShotOption(const Argument& arg) {
+  const bool option =
+      arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
+  return option && (arg.name == "--check" || arg.name == "--list" || arg.name == "--json" ||
+                    arg.name == "--home");
 }
 
 // --- the answers ----------------------------------------------------------------------
@@ -210,26 +203,25 @@ std::string listJson(const std::vector<CityPrefixes>& cities, std::string_view c
 
 OneShotCommand parseOneShot(int argc, const char* const* argv) {
   OneShotCommand command;
-  for (int i = 1; i < argc; ++i) {
-    if (oneShotOption(argv[i])) command.wanted = true;
-  }
+  const std::vector<Argument> arguments = splitArguments(kZonedialOptions, argc, argv);
+  command.wanted = std::any_of(arguments.begin(), arguments.end(), oneShotOption);
   if (!command.wanted) return command;
   bool check = false, list = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--check") {
-      check = true;
-    } else if (arg == "--list") {
-      list = true;
-    } else if (arg == "--json") {
-      command.request.json = true;
-    } else if (arg == "--home" || startsWith(arg, "--home=")) {
-      if (!takeHome(arg, i, argc, argv, command)) return command;
-    } else if (check && !startsWith(arg, "--")) {
-      command.request.prefixes.emplace_back(arg);
-    } else {
+  for (const Argument& arg : arguments) {
+    if (!oneShotOption(arg) && !(check && arg.kind == Argument::Kind::operand)) {
       command.complaint =
-          "'" + platform::messageValue(arg) + "' does not go with --check or --list";
+          "'" + platform::messageValue(argv[arg.first]) + "' does not go with --check or --list";
+      return command;
+    }
+    if (arg.kind == Argument::Kind::operand) {
+      command.request.prefixes.emplace_back(arg.value);
+    } else if (arg.name == "--check") {
+      check = true;
+    } else if (arg.name == "--list") {
+      list = true;
+    } else if (arg.name == "--json") {
+      command.request.json = true;
+    } else if (!takeHome(arg, command)) {
       return command;
     }
   }
@@ -259,18 +251,11 @@ OneShotResult answerOneShot(const OneShotRequest& request, const SettingsHome& s
 
 SettingsHome readSettingsHome() {
   platform::PosixFileSystem files;
-  FileTable table(files);
-  try {
-    table.open(kHomeFile, 1, FileMode::input);
-    SettingsHome home{.code = table.readItem(1), .problem = {}};
-    table.close(1);
-    return home;
-  } catch (const ConsoleFailure& failure) {
-    if (failure.code == error::kFileNotFound) return {};
-    return {.code = std::nullopt,
-            .problem =
-                "config.zd2 holds no home area (" + std::string(errorMessage(failure.code)) + ")"};
-  }
+  const SettingRead read = readSettingFile(files, kHomeFile);
+  if (read.value || read.error == error::kFileNotFound) return {.code = read.value, .problem = {}};
+  return {
+      .code = std::nullopt,
+      .problem = "config.zd2 holds no home area (" + std::string(errorMessage(read.error)) + ")"};
 }
 
 int runOneShot(const OneShotCommand& command) {

@@ -31,7 +31,7 @@ struct OneShotCommand {
 // Looks for --check, --list, --json and --home (also --home=CODE). When none
 // is there, `wanted` is false and the command line is the session's. When
 // one is, every other argument must belong to them: after --check, the
-// arguments that do not begin with "--" are its prefixes.
+// arguments that are no options (launch/option_table.h) are its prefixes.
 OneShotCommand parseOneShot(int argc, const char* const* argv);
 
 struct OneShotResult {

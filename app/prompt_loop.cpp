@@ -9,6 +9,7 @@
 #include "options/options_menu.h"
 #include "screens/local_screens.h"
 #include "screens/start_screens.h"
+#include "settings/settings_files.h"
 
 namespace zonedial {
 
@@ -24,14 +25,6 @@ constexpr std::string_view kComplaint =
     "eleven, just three.  If you would be so kind, please reenter your    number.";
 
 constexpr int kPromptForeground = 13, kPromptBackground = 8, kAnswerForeground = 15;
-
-// One settings file's first item, by the file's bare name, as file number 1.
-std::string readSetting(Console& console, std::string_view fileName) {
-  console.openFile(fileName, 1, FileMode::input);
-  std::string value = console.readItem(1);
-  console.closeFile(1);
-  return value;
-}
 
 Entry showTitle(Program& program) {
   if (program.DisplayType == "C") {
@@ -60,8 +53,8 @@ Entry startUp(Program& program) {
   // First, so that a failure of every later step, the settings files included, is handled.
   console.setErrorTrap([&program] { handleTrappedError(program); });
   console.setDataRecords(directoryStream());
-  program.DisplayType = readSetting(console, "Graphics.zd2");
-  program.HomeCode = readSetting(console, "config.zd2");
+  program.DisplayType = readSetting(console, kDisplayFile);
+  program.HomeCode = readSetting(console, kHomeFile);
   console.clearScreen();
   showCredits(program);
   console.pauseCount(1500);

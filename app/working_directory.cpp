@@ -8,7 +8,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "setup/settings_files.h"
+#include "launch/option_table.h"
+#include "launch/session_options.h"
+#include "settings/settings_files.h"
 
 namespace zonedial {
 
@@ -51,26 +53,26 @@ std::string baseProblem(const HomePlace& place) {
 
 WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv) {
   WorkingDirectoryChoice choice;
-  if (argc > 0) choice.arguments.push_back(argv[0]);
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == kHomeOption) {
-      if (!choose(choice, WorkingDirectoryChoice::Kind::home)) return choice;
-    } else if (arg == kDirectoryOption || arg.starts_with("--directory=")) {
-      if (!choose(choice, WorkingDirectoryChoice::Kind::given)) return choice;
-      if (arg == kDirectoryOption && i + 1 >= argc) {
-        choice.complaint = "--directory needs a directory";
-        return choice;
-      }
-      choice.given = arg == kDirectoryOption ? argv[++i] : arg.substr(kDirectoryOption.size() + 1);
-      if (choice.given.empty()) {
-        choice.complaint = "--directory needs a directory";
-        return choice;
-      }
-    } else {
-      choice.arguments.push_back(argv[i]);
+  int kept = 0;  // argv before this is in choice.arguments or taken here
+  for (const Argument& arg : splitArguments(kZonedialOptions, argc, argv)) {
+    const bool option =
+        arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
+    if (!option || (arg.name != kDirectoryOption && arg.name != kHomeOption)) continue;
+    choice.arguments.insert(choice.arguments.end(), argv + kept, argv + arg.first);
+    kept = arg.first + arg.count;
+    const bool home = arg.name == kHomeOption;
+    if (!choose(choice,
+                home ? WorkingDirectoryChoice::Kind::home : WorkingDirectoryChoice::Kind::given)) {
+      return choice;
+    }
+    if (home) continue;
+    choice.given = arg.value;
+    if (choice.given.empty()) {
+      choice.complaint = "--directory needs a directory";
+      return choice;
     }
   }
+  choice.arguments.insert(choice.arguments.end(), argv + kept, argv + argc);
   return choice;
 }
 
@@ -108,7 +110,7 @@ std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
   }
   if (::chdir(path.c_str()) != 0) return "cannot enter " + path + ": " + std::strerror(errno);
   if (choice.kind == Kind::home) {
-    if (int error = setup::writeMissingSettings(".", {"C", "SA"})) {
+    if (int error = writeMissingSettings(".", kDefaultSettings)) {
       return "cannot write the default settings in " + path + ": " + std::strerror(error);
     }
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session_options.h"
+#include "launch/environment.h"
 
 namespace zonedial {
 

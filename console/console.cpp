@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -580,7 +578,7 @@ void Console::runProgram(std::string_view name) {
     // Only the setup program installed beside this one is ever started: a
     // program of that name in the working directory is not run.
     if (lowerCase(program) != "setup.exe" || d.settings.setupProgram.empty() ||
-        ::access(d.settings.setupProgram.c_str(), X_OK) != 0) {
+        !d.fileSystem.canRun(d.settings.setupProgram)) {
       throw ConsoleFailure{error::kFileNotFound};
     }
     ProgramEnd end = endWith(ProgramEnd::Reason::handOver, 0);

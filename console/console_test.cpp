@@ -148,5 +148,38 @@ TEST_F(ConsoleTest, EndProgramStopsTheMusic) {
   EXPECT_EQ(frontend.tones.stops, 1);
 }
 
+// The setup program is the one the file system says it can run at the
+// host path the settings name; any other name, or a program not there, is 53.
+TEST(RunProgram, StartsOnlyTheSetupProgramTheFileSystemCanRun) {
+  struct Case {
+    const char* name;
+    bool runnable;
+    ProgramEnd::Reason reason;
+  };
+  const Case cases[] = {
+      {"setup", true, ProgramEnd::Reason::handOver},
+      {"SETUP.EXE", true, ProgramEnd::Reason::handOver},
+      {"setup", false, ProgramEnd::Reason::errorReport},
+      {"other", true, ProgramEnd::Reason::errorReport},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontend frontend;
+    platform::MemoryFileSystem files;
+    ConsoleSettings settings;
+    settings.setupProgram = "/opt/zd/bin/zonedial-setup";
+    if (c.runnable) files.addProgram(settings.setupProgram);
+    Console console(frontend, files, settings);
+    try {
+      console.runProgram(c.name);
+      ADD_FAILURE() << c.name << ": the program did not end";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.reason, c.reason) << c.name << " " << c.runnable;
+      const std::string expected =
+          c.reason == ProgramEnd::Reason::handOver ? settings.setupProgram : "";
+      EXPECT_EQ(end.program, expected) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zonedial

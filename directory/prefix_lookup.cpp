@@ -9,38 +9,24 @@
 
 #include "console/parse/data_item.h"
 #include "directory/directory_stream.h"
+#include "directory/home_areas.h"
 
 namespace zonedial {
 
 namespace {
 
-struct HomeArea {
-  std::string_view code;
-  std::string_view sentinel;
-};
-
 // Orders 1 to 13 are tested; every other HomeCode, "YL" among them, falls
-// through to the last list, so the fourteenth row is never compared.
-constexpr std::array<HomeArea, 14> kHomeAreas = {{
-    {"A", "dog"},
-    {"B", "cat"},
-    {"BP", "cat"},
-    {"C", "cat"},
-    {"F", "cat"},
-    {"GG", "cat"},
-    {"I", "cat"},
-    {"NB", "cat"},
-    {"O", "cat"},
-    {"P", "cat"},
-    {"SA", "cat"},
-    {"S", "cat"},
-    {"T", "cat"},
-    {"YL", "cat"},
-}};
+// through to the last list, so the fourteenth area is never compared.
 constexpr std::size_t kTestedHomeAreas = 13;
 
-constexpr std::array<std::string_view, 14> kHomeCodes = [] {
-  std::array<std::string_view, 14> codes{};
+// The text that ends the local-area list of the area in `order`: the stream
+// ends the first list with "dog" and every later one with "cat".
+std::string_view listEnd(std::size_t order) {
+  return order == 0 ? "dog" : "cat";
+}
+
+constexpr std::array<std::string_view, kHomeAreas.size()> kHomeCodes = [] {
+  std::array<std::string_view, kHomeAreas.size()> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = kHomeAreas[i].code;
   return codes;
 }();
@@ -109,11 +95,10 @@ bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName)
 
 bool walkLocalAreas(DirectoryItems& items, std::string_view homeCode, std::string_view cityName) {
   for (std::size_t order = 0; order < kTestedHomeAreas; ++order) {
-    const HomeArea& area = kHomeAreas[order];
-    if (homeCode == area.code) return scanFor(items, cityName, area.sentinel);
-    skipTo(items, area.sentinel);
+    if (homeCode == kHomeAreas[order].code) return scanFor(items, cityName, listEnd(order));
+    skipTo(items, listEnd(order));
   }
-  return scanFor(items, cityName, kHomeAreas.back().sentinel);
+  return scanFor(items, cityName, listEnd(kHomeAreas.size() - 1));
 }
 
 std::span<const std::string_view> homeCodes() {

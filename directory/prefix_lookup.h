@@ -35,7 +35,7 @@ bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName)
 // (the last one for a code that is none of the thirteen) for cityName.
 bool walkLocalAreas(DirectoryItems& items, std::string_view homeCode, std::string_view cityName);
 
-// The fourteen home codes in the order the walk knows them ("YL" last).
+// The fourteen home codes of kHomeAreas (directory/home_areas.h), in its order.
 std::span<const std::string_view> homeCodes();
 
 struct PrefixAnswer {

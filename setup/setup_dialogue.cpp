@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/home_areas.h"
+#include "settings/setting_choices.h"
 
 namespace zonedial::setup {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace zonedial::setup {
 

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "launch/option_table.h"
+#include "launch/session_options.h"
 #include "platform/codes/message_value.h"
-#include "setup/home_areas.h"
+#include "settings/setting_choices.h"
 
 namespace zonedial::setup {
 
@@ -16,29 +18,11 @@ SetupCommand refuse(std::string complaint) {
   return command;
 }
 
-std::string codesOf(std::span<const Choice> choices) {
-  std::string codes;
-  for (const Choice& choice : choices) {
-    if (!codes.empty()) codes += ' ';
-    codes += choice.code;
-  }
-  return codes;
-}
-
-// "--name value" or "--name=value": the value, and how many arguments it took.
-struct Option {
-  std::string_view name;
-  std::optional<std::string_view> value;
-  int taken = 1;
+// The setup program's options.
+constexpr OptionSpec kSetupOptions[] = {
+    {"--interface", true}, {"--display", true},  {"--home", true},
+    {"--help", false},     {"--version", false},
 };
-
-Option optionAt(int argc, const char* const* argv, int i) {
-  const std::string_view arg(argv[i]);
-  const auto equals = arg.find('=');
-  if (equals != std::string_view::npos) return {arg.substr(0, equals), arg.substr(equals + 1), 1};
-  if (i + 1 < argc) return {arg, std::string_view(argv[i + 1]), 2};
-  return {arg, std::nullopt, 1};
-}
 
 }  // namespace
 
@@ -46,25 +30,23 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
   SetupCommand command;
   std::optional<std::string_view> display;
   std::optional<std::string_view> home;
-  for (int i = 1; i < argc;) {
-    const std::string_view arg(argv[i]);
-    if (arg == "--help") return {SetupCommand::Action::help, {}, {}, {}};
-    if (arg == "--version") return {SetupCommand::Action::version, {}, {}, {}};
-    const Option option = optionAt(argc, argv, i);
-    if (option.name != "--display" && option.name != "--home" && option.name != "--interface") {
-      return refuse("unknown argument '" + platform::messageValue(arg) + "'");
+  for (const Argument& arg : splitArguments(kSetupOptions, argc, argv)) {
+    const bool option = arg.kind == Argument::Kind::option;
+    if (option && arg.name == "--help") return {SetupCommand::Action::help, {}, {}, {}};
+    if (option && arg.name == "--version") return {SetupCommand::Action::version, {}, {}, {}};
+    if (arg.kind == Argument::Kind::missingValue) {
+      return refuse(std::string(arg.name) + " needs a value");
     }
-    if (!option.value) return refuse(std::string(option.name) + " needs a value");
-    if (option.name == "--display") display = option.value;
-    if (option.name == "--home") home = option.value;
-    if (option.name == "--interface") {
-      if (*option.value != "terminal" && *option.value != "window" && *option.value != "teletype" &&
-          *option.value != "headless") {
-        return refuse("unknown interface '" + platform::messageValue(*option.value) + "'");
+    if (!option)
+      return refuse("unknown argument '" + platform::messageValue(argv[arg.first]) + "'");
+    if (arg.name == "--display") display = arg.value;
+    if (arg.name == "--home") home = arg.value;
+    if (arg.name == "--interface") {
+      if (!interfaceNamed(arg.value)) {
+        return refuse("unknown interface '" + platform::messageValue(arg.value) + "'");
       }
-      command.interface = *option.value;
+      command.interface = arg.value;
     }
-    i += option.taken;
   }
   if (!display && !home) return command;
   if (!display || !home) return refuse("--display and --home go together");

@@ -1,4 +1,4 @@
-// The setup program's command line. Pure.
+// The setup program's command line, split by launch/option_table. Pure.
 //
 //   zonedial-setup [--interface terminal|window|teletype|headless]  the dialogue
 //   zonedial-setup --display C|E --home CODE            write, ask nothing
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace zonedial::setup {
 

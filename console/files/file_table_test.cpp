@@ -41,6 +41,7 @@ class CountingFileSystem : public platform::FileSystem {
     return inner_.open(name, mode);
   }
   platform::DirectoryListing listDirectory() override { return inner_.listDirectory(); }
+  bool canRun(const std::string& hostPath) override { return inner_.canRun(hostPath); }
   int opens = 0;
 
  private:
@@ -324,6 +325,7 @@ class EndlessFileSystem : public platform::FileSystem {
     return {std::make_unique<EndlessFile>(served), 0};
   }
   platform::DirectoryListing listDirectory() override { return {}; }
+  bool canRun(const std::string&) override { return false; }
   uint64_t served = 0;
 };
 

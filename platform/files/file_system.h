@@ -99,6 +99,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual OpenResult open(std::string_view name, OpenMode mode) = 0;
   virtual DirectoryListing listDirectory() = 0;
+  // True when the program at `hostPath` (a host path, not a name as typed)
+  // is there and may be run by this process.
+  virtual bool canRun(const std::string& hostPath) = 0;
 };
 
 // The host's file system, from the process's current directory. Its listing
@@ -107,6 +110,7 @@ class PosixFileSystem : public FileSystem {
  public:
   OpenResult open(std::string_view name, OpenMode mode) override;
   DirectoryListing listDirectory() override;
+  bool canRun(const std::string& hostPath) override;  // access(X_OK)
 };
 
 }  // namespace zonedial::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "platform/codes/cp437.h"
 #include "platform/files/name_mapping.h"
@@ -22,6 +23,7 @@ struct MemoryFileSystem::State {
   uint64_t bytesFree = uint64_t{1} << 40;
   int openFiles = 0;
   uint64_t nextInode = 1;
+  std::set<std::string> programs;  // host paths canRun answers true for
 };
 
 namespace {
@@ -286,6 +288,14 @@ DirectoryListing MemoryFileSystem::listDirectory() {
   }
   listing.bytesFree = state_->bytesFree;
   return listing;
+}
+
+void MemoryFileSystem::addProgram(std::string_view hostPath) {
+  state_->programs.emplace(hostPath);
+}
+
+bool MemoryFileSystem::canRun(const std::string& hostPath) {
+  return state_->programs.contains(hostPath);
 }
 
 }  // namespace zonedial::platform

@@ -35,11 +35,14 @@ class MemoryFileSystem : public FileSystem {
   // Room left for file data: a write that needs more writes what fits (an
   // append file keeps none of it) and fails with ENOSPC.
   void setBytesFree(uint64_t bytes);
+  // Marks the host path as a program canRun answers true for.
+  void addProgram(std::string_view hostPath);
   // Files opened and not yet closed.
   int openFiles() const;
 
   OpenResult open(std::string_view name, OpenMode mode) override;
   DirectoryListing listDirectory() override;
+  bool canRun(const std::string& hostPath) override;
 
   struct Node;
   struct State;

@@ -337,4 +337,8 @@ DirectoryListing PosixFileSystem::listDirectory() {
   return listing;
 }
 
+bool PosixFileSystem::canRun(const std::string& hostPath) {
+  return ::access(hostPath.c_str(), X_OK) == 0;
+}
+
 }  // namespace zonedial::platform

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "setup/scratch_files_test_support.h"
+#include "settings/scratch_files_test_support.h"
 
 namespace {
 

@@ -19,15 +19,16 @@
 #include <vector>
 
 #include "app/prompt_loop.h"
-#include "app/session_options.h"
 #include "console/console.h"
 #include "frontends/common/frame_render.h"
 #include "frontends/headless/headless_frontend.h"
+#include "launch/run_to_end.h"
+#include "launch/session_options.h"
 #include "platform/codes/cp437.h"
 #include "platform/files/file_system.h"
 #include "platform/sound/virtual_tone_device.h"
 #include "program/program.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
 namespace {
@@ -95,24 +96,13 @@ class OracleFrontend final : public Frontend {
 };
 
 // The setup dialogue as the page runs it: its answers are not saved here.
-int runSetup(zonedial::Console& console) {
-  try {
-    zonedial::setup::runSetupDialogue(console, zonedial::setup::readSettings("."));
-    console.endProgram();
-  } catch (const zonedial::ProgramEnd& end) {
-    return end.exitStatus;
-  }
-  return 0;
+void runSetup(zonedial::Console& console) {
+  zonedial::setup::runSetupDialogue(console, zonedial::readSettings("."));
 }
 
-int runProgram(zonedial::Console& console) {
+void runProgram(zonedial::Console& console) {
   zonedial::Program program(console);
-  try {
-    zonedial::runZonedial(program);
-  } catch (const zonedial::ProgramEnd& end) {
-    return end.exitStatus;
-  }
-  return 0;
+  zonedial::runZonedial(program);
 }
 
 }  // namespace
@@ -127,7 +117,7 @@ int main(int argc, char** argv) {
   RecordingTones tones(dir + "/tones.txt");
   OracleFrontend frontend(dir, tones);
   PosixFileSystem files;
-  zonedial::Console console(frontend, files,
-                            zonedial::consoleSettings([](const char*) { return nullptr; }, ""));
-  return setup ? runSetup(console) : runProgram(console);
+  const zonedial::ConsoleSettings settings =
+      zonedial::consoleSettings([](const char*) { return nullptr; }, "");
+  return zonedial::runToEnd(frontend, files, settings, setup ? runSetup : runProgram).exitStatus;
 }

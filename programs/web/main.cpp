@@ -7,23 +7,22 @@
 // over to the setup dialogue here, in the same page, and the program starts
 // again with the new settings.
 #include <emscripten.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "app/prompt_loop.h"
-#include "app/session_options.h"
 #include "console/console.h"
 #include "frontends/web/browser/web_frontend.h"
 #include "frontends/web/browser/web_tone_device.h"
+#include "launch/run_to_end.h"
+#include "launch/session_options.h"
 #include "platform/files/file_system.h"
 #include "program/program.h"
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
 namespace {
@@ -45,49 +44,52 @@ zonedial::ConsoleSettings settings() {
   return zonedial::consoleSettings(environment, kProgram);
 }
 
-// The console's runProgram starts only a setup program it finds executable
-// beside this one; in the page that is a marker for the dialogue below.
-void placeSetupMarker() {
-  std::filesystem::create_directories(std::filesystem::path(kSetupProgram).parent_path());
-  if (std::FILE* marker = std::fopen(kSetupProgram, "w")) std::fclose(marker);
-  ::chmod(kSetupProgram, 0755);
-}
+// The host's files, where the setup program is the dialogue below: the
+// console's runProgram may start it though no such file exists.
+class PageFileSystem final : public zonedial::platform::FileSystem {
+ public:
+  zonedial::platform::OpenResult open(std::string_view name,
+                                      zonedial::platform::OpenMode mode) override {
+    return host_.open(name, mode);
+  }
+  zonedial::platform::DirectoryListing listDirectory() override { return host_.listDirectory(); }
+  bool canRun(const std::string& hostPath) override {
+    return hostPath == kSetupProgram || host_.canRun(hostPath);
+  }
+
+ private:
+  zonedial::platform::PosixFileSystem host_;
+};
 
 // A first visit starts with the defaults: colour text, home area Santa Ana.
 void writeDefaultSettings() {
-  const auto current = zonedial::setup::readSettings(".");
+  const auto current = zonedial::readSettings(".");
   if (current.display && current.home) return;
-  zonedial::setup::writeSettings(".", {current.display.value_or("C"), current.home.value_or("SA")});
+  zonedial::writeSettings(".", {current.display.value_or(zonedial::kDefaultSettings.display),
+                                current.home.value_or(zonedial::kDefaultSettings.home)});
 }
 
 ProgramEnd runProgram() {
   zonedial::platform::WebToneDevice tone;
   zonedial::platform::WebFrontend frontend(tone);
-  zonedial::platform::PosixFileSystem files;
-  zonedial::Console console(frontend, files, settings());
-  zonedial::Program program(console);
-  try {
+  PageFileSystem files;
+  return zonedial::runToEnd(frontend, files, settings(), [](zonedial::Console& console) {
+    zonedial::Program program(console);
     zonedial::runZonedial(program);
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  return {};
+  });
 }
 
 // The setup dialogue; true when it chose settings and they were written.
 bool runSetup() {
   zonedial::platform::WebToneDevice tone;
   zonedial::platform::WebFrontend frontend(tone);
-  zonedial::platform::PosixFileSystem files;
-  zonedial::Console console(frontend, files, settings());
+  PageFileSystem files;
   zonedial::setup::DialogueResult result;
-  try {
-    result = zonedial::setup::runSetupDialogue(console, zonedial::setup::readSettings("."));
-  } catch (const ProgramEnd&) {
-    return false;
-  }
+  zonedial::runToEnd(frontend, files, settings(), [&result](zonedial::Console& console) {
+    result = zonedial::setup::runSetupDialogue(console, zonedial::readSettings("."));
+  });
   if (!result.save) return false;
-  return zonedial::setup::writeSettings(".", result.settings) == 0;
+  return zonedial::writeSettings(".", result.settings) == 0;
 }
 
 int runPage() {
@@ -95,7 +97,6 @@ int runPage() {
     std::perror("zonedial: working directory");
     return 70;
   }
-  placeSetupMarker();
   writeDefaultSettings();
   for (;;) {
     const ProgramEnd end = runProgram();

@@ -1,9 +1,9 @@
-#include "setup/home_areas.h"
+#include "settings/setting_choices.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace zonedial::setup {
+namespace zonedial {
 
 namespace {
 
@@ -26,4 +26,13 @@ std::optional<Choice> findChoice(std::string_view typed, std::span<const Choice>
   return *found;
 }
 
-}  // namespace zonedial::setup
+std::string codesOf(std::span<const Choice> choices) {
+  std::string codes;
+  for (const Choice& choice : choices) {
+    if (!codes.empty()) codes += ' ';
+    codes += choice.code;
+  }
+  return codes;
+}
+
+}  // namespace zonedial

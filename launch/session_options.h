@@ -1,6 +1,7 @@
-// How one run of zonedial is set up: its command line, the choice of
-// front-end, the console's settings from the environment, and the report of
-// a failed hand-over. Pure: the environment comes in as a lookup function.
+// How a run of zonedial or zonedial-setup is set up: zonedial's command
+// line, the choice of front-end, the checks of the environment and the
+// console's settings from it. Pure: the environment comes in as a lookup
+// function.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "launch/environment.h"
+#include "launch/option_table.h"
 
 namespace zonedial {
 
@@ -23,6 +26,15 @@ struct CommandLine {
 
 // The interface called `name` (terminal, window, teletype or headless), if any.
 std::optional<Interface> interfaceNamed(std::string_view name);
+
+// Every option of zonedial's command line: the session's (below), the
+// working directory's (app/working_directory.h) and the one-shot answers'
+// (app/one_shot.h), so each reader splits the line the same way.
+inline constexpr OptionSpec kZonedialOptions[] = {
+    {"--interface", true}, {"--help", false},     {"--version", false},
+    {"--check", false},    {"--list", false},     {"--json", false},
+    {"--home", true},      {"--directory", true}, {"--home-directory", false},
+};
 
 // Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
 // --version.
@@ -54,8 +66,6 @@ InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const cha
                                       bool onTerminals, bool outputTerminal, const char* term,
                                       const std::function<bool(const char*)>& described);
 
-using EnvironmentLookup = std::function<const char*(const char*)>;
-
 // What is wrong with the settings of the environment, for a refusal (status
 // 2); empty when nothing is. ZONEDIAL_INTERFACE must name an interface and
 // ZONEDIAL_COUNT_US be a non-negative whole number; empty counts as unset.
@@ -67,8 +77,5 @@ ConsoleSettings consoleSettings(const EnvironmentLookup& lookup, const std::stri
 
 // The running program's own path (empty when it cannot be told).
 std::string selfExecutable();
-
-// The loader's two lines, between line ends, for an exec that failed with `err`.
-std::string execFailureReport(int err);
 
 }  // namespace zonedial

@@ -1,8 +1,7 @@
-#include "app/session_options.h"
+#include "launch/session_options.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <map>
 #include <vector>
 
@@ -203,21 +202,6 @@ TEST(ConsoleSettingsFromEnvironment, Cases) {
     EXPECT_EQ(settings.interpreter, c.interpreter);
     EXPECT_EQ(settings.setupProgram, "/opt/zd/bin/zonedial-setup");
   }
-}
-
-TEST(ExecFailureReport, ErrnoToLoaderMessage) {
-  struct Case {
-    int err;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
-      {ENOMEM, "\nrun-time error R6005\n- not enough memory on exec\n"},
-      {E2BIG, "\nrun-time error R6005\n- not enough memory on exec\n"},
-      {ENOEXEC, "\nrun-time error R6006\n- bad format on exec\n"},
-      {EACCES, "\nrun-time error R6006\n- bad format on exec\n"},
-      {ENOENT, "\nrun-time error R6007\n- bad environment on exec\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(execFailureReport(c.err), c.expected) << c.err;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "app/session_options.h"
+#include "launch/session_options.h"
 
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -50,21 +49,20 @@ std::optional<Interface> interfaceNamed(std::string_view name) {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg(argv[i]);
-    if (arg == "--help") return {CommandLine::Action::help, std::nullopt, {}};
-    if (arg == "--version") return {CommandLine::Action::version, std::nullopt, {}};
-    std::string_view name;
-    if (arg == "--interface") {
-      if (i + 1 >= argc) return refuse("--interface needs terminal, window, teletype or headless");
-      name = argv[++i];
-    } else if (arg.starts_with("--interface=")) {
-      name = arg.substr(12);
-    } else {
-      return refuse("unknown argument '" + platform::messageValue(arg) + "'");
+  for (const Argument& arg : splitArguments(kZonedialOptions, argc, argv)) {
+    const bool option = arg.kind == Argument::Kind::option;
+    if (option && arg.name == "--help") return {CommandLine::Action::help, std::nullopt, {}};
+    if (option && arg.name == "--version") return {CommandLine::Action::version, std::nullopt, {}};
+    if (arg.kind == Argument::Kind::missingValue && arg.name == "--interface") {
+      return refuse("--interface needs terminal, window, teletype or headless");
     }
-    line.interface = interfaceNamed(name);
-    if (!line.interface) return refuse("unknown interface '" + platform::messageValue(name) + "'");
+    if (!option || arg.name != "--interface") {
+      return refuse("unknown argument '" + platform::messageValue(argv[arg.first]) + "'");
+    }
+    line.interface = interfaceNamed(arg.value);
+    if (!line.interface) {
+      return refuse("unknown interface '" + platform::messageValue(arg.value) + "'");
+    }
   }
   return line;
 }
@@ -139,20 +137,6 @@ std::string selfExecutable() {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string{} : path.string();
-}
-
-std::string execFailureReport(int err) {
-  switch (err) {
-    case ENOMEM:
-    case E2BIG:
-      return "\nrun-time error R6005\n- not enough memory on exec\n";
-    case ENOEXEC:
-    case EACCES:
-    case ELIBBAD:
-      return "\nrun-time error R6006\n- bad format on exec\n";
-    default:
-      return "\nrun-time error R6007\n- bad environment on exec\n";
-  }
 }
 
 }  // namespace zonedial

@@ -1,4 +1,4 @@
-#include "app/command_output.h"
+#include "launch/command_output.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,16 +6,16 @@
 #include <cerrno>
 #include <utility>
 
-#include "console/parse/file_item.h"
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/files/file_table.h"
 #include "platform/files/file_replacement.h"
+#include "platform/files/file_system.h"
 #include "platform/files/host_open.h"
 
-namespace zonedial::setup {
+namespace zonedial {
 
 namespace {
-
-// A settings file is one short line; more than this is not one of ours.
-constexpr std::size_t kMostBytesRead = 4096;
 
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -50,36 +50,34 @@ int syncDirectory(const std::filesystem::path& directory) {
   return fsync(fd.get()) == 0 ? 0 : errno;
 }
 
-// The first bytes of a regular file; nothing for anything else, which is
-// never opened in a way that could wait.
-std::optional<std::string> firstBytes(const std::filesystem::path& file) {
-  platform::RegularFile opened = platform::openRegularFile(file.string(), O_RDONLY);
-  if (opened.error != 0) return std::nullopt;
-  std::string bytes(kMostBytesRead, '\0');
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = read(opened.fd.get(), bytes.data() + have, bytes.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  bytes.resize(have);
-  return bytes;
-}
-
 }  // namespace
 
 std::string settingLine(std::string_view value) {
   return std::string(value) + "\r\n";
 }
 
+SettingRead readSettingFile(platform::FileSystem& files, std::string_view name) {
+  FileTable table(files);
+  try {
+    table.open(name, 1, FileMode::input);
+    SettingRead read{.value = table.readItem(1), .error = 0};
+    table.close(1);
+    return read;
+  } catch (const ConsoleFailure& failure) {
+    return {.value = std::nullopt, .error = failure.code};
+  }
+}
+
 std::optional<std::string> readSetting(const std::filesystem::path& file) {
-  std::optional<std::string> bytes = firstBytes(file);
-  if (!bytes) return std::nullopt;
-  bytes->erase(0, byteOrderMarkLength(*bytes));
-  StringByteSource source(std::move(*bytes));
-  return readFileItem(source);
+  platform::PosixFileSystem files;
+  return readSettingFile(files, file.string()).value;
+}
+
+std::string readSetting(Console& console, std::string_view fileName) {
+  console.openFile(fileName, 1, FileMode::input);
+  std::string value = console.readItem(1);
+  console.closeFile(1);
+  return value;
 }
 
 CurrentSettings readSettings(const std::filesystem::path& directory) {
@@ -123,4 +121,4 @@ int writeMissingSettings(const std::filesystem::path& directory, const Settings&
   return wrote ? syncDirectory(directory) : 0;
 }
 
-}  // namespace zonedial::setup
+}  // namespace zonedial

@@ -1,4 +1,4 @@
-#include "setup/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 
 #include "platform/files/host_open.h"
 #include "platform/files/testing/special_files.h"
-#include "setup/scratch_files_test_support.h"
+#include "settings/scratch_files_test_support.h"
 
-namespace zonedial::setup {
+namespace zonedial {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,4 +143,4 @@ TEST_F(SettingsFilesTest, ReadsTheFirstItemAsTheProgramDoes) {
 }
 
 }  // namespace
-}  // namespace zonedial::setup
+}  // namespace zonedial

@@ -1,0 +1,16 @@
+// The one place a native program builds its front-end.
+#pragma once
+
+#include <memory>
+
+#include "launch/session_options.h"
+#include "platform/frontend.h"
+#include "platform/tone_device.h"
+
+namespace zonedial {
+
+// The front-end of `interface` on the process's standard input and output,
+// playing through `tone`, which must outlive it.
+std::unique_ptr<platform::Frontend> makeFrontend(Interface interface, platform::ToneDevice& tone);
+
+}  // namespace zonedial
