@@ -27,7 +27,6 @@ list(APPEND web_sources
      ${PROJECT_SOURCE_DIR}/platform/raster/raster.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/key_bytes.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/wide_listing.cpp
-     ${PROJECT_SOURCE_DIR}/frontends/window/window_keys.cpp
      ${ZONEDIAL_FONT_SOURCE})
 
 add_executable(zonedial ${web_sources})

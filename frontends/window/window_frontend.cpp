@@ -19,7 +19,7 @@
 #include "frontends/common/frame_render.h"
 #include "frontends/common/screen_text.h"
 #include "frontends/window/screenshot.h"
-#include "frontends/window/window_keys.h"
+#include "frontends/common/sdl_keys.h"
 #include "frontends/window/window_probe.h"
 #include "platform/codes/paste_keys.h"
 #include "platform/signals/termination_signals.h"

@@ -1,9 +1,10 @@
 // The window front-end: the screen in a resizable SDL2 window of 640x400
 // logical pixels, scaled by whole numbers (scaled down to fit a smaller
-// window), keys from the window's keyboard (see window_keys.h), and the tone
-// device it is given. Alt+Enter switches between the window and full screen;
-// Ctrl+Shift+C copies the screen's text, Ctrl+Shift+V and the middle button
-// paste a line as typed, F12 saves a screenshot in the working directory.
+// window), keys from the window's keyboard (see frontends/common/sdl_keys.h),
+// and the tone device it is given. Alt+Enter switches between the window and
+// full screen; Ctrl+Shift+C copies the screen's text, Ctrl+Shift+V and the
+// middle button paste a line as typed, F12 saves a screenshot in the working
+// directory.
 //
 // It draws into the window's own pixels (no OpenGL), only the cells that
 // changed, and waits in one poll on the display connection, the signal pipe
