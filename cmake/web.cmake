@@ -27,6 +27,7 @@ list(APPEND web_sources
      ${PROJECT_SOURCE_DIR}/platform/raster/raster.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/key_bytes.cpp
      ${PROJECT_SOURCE_DIR}/platform/child/wide_listing.cpp
+     ${PROJECT_SOURCE_DIR}/platform/process/full_write.cpp
      ${ZONEDIAL_FONT_SOURCE})
 
 add_executable(zonedial ${web_sources})
