@@ -25,6 +25,7 @@
 #include "frontends/terminal/terminal_description.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
+#include "launch/frontend_options.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
 #include "platform/process/standard_descriptors.h"
@@ -59,15 +60,17 @@ std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
                                                            zonedial::platform::ToneDevice& tone) {
   switch (interface) {
     case Interface::terminal:
-      return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
+      return std::make_unique<zonedial::platform::TerminalFrontend>(
+          tone, zonedial::terminalOptions(environment));
     case Interface::window:
-      return std::make_unique<zonedial::platform::WindowFrontend>(tone);
+      return std::make_unique<zonedial::platform::WindowFrontend>(
+          tone, zonedial::windowOptions(environment));
     case Interface::teletype:
       return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
                                                                     tone);
     case Interface::headless:
       return std::make_unique<zonedial::platform::HeadlessFrontend>(
-          STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
+          STDIN_FILENO, STDOUT_FILENO, tone, zonedial::headlessOptions(environment));
   }
   return nullptr;
 }

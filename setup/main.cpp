@@ -23,6 +23,7 @@
 #include "frontends/terminal/terminal_description.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/window/window_frontend.h"
+#include "launch/frontend_options.h"
 #include "platform/child/input_relay.h"
 #include "platform/files/file_system.h"
 #include "platform/files/host_open.h"
@@ -49,17 +50,19 @@ constexpr std::string_view kUsage =
 std::unique_ptr<zonedial::platform::Frontend> makeFrontend(Interface interface,
                                                            zonedial::platform::ToneDevice& tone) {
   if (interface == Interface::terminal) {
-    return std::make_unique<zonedial::platform::TerminalFrontend>(tone);
+    return std::make_unique<zonedial::platform::TerminalFrontend>(
+        tone, zonedial::terminalOptions(std::getenv));
   }
   if (interface == Interface::window) {
-    return std::make_unique<zonedial::platform::WindowFrontend>(tone);
+    return std::make_unique<zonedial::platform::WindowFrontend>(
+        tone, zonedial::windowOptions(std::getenv));
   }
   if (interface == Interface::teletype) {
     return std::make_unique<zonedial::platform::TeletypeFrontend>(STDIN_FILENO, STDOUT_FILENO,
                                                                   tone);
   }
   return std::make_unique<zonedial::platform::HeadlessFrontend>(
-      STDIN_FILENO, STDOUT_FILENO, tone, zonedial::platform::headlessOptionsFromEnvironment());
+      STDIN_FILENO, STDOUT_FILENO, tone, zonedial::headlessOptions(std::getenv));
 }
 
 struct DialogueEnd {
