@@ -100,13 +100,13 @@ void TerminalFrontend::Impl::open() {
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
     throw std::runtime_error("standard input is not a terminal");
   const bool dumb = dumbTerminal(options);
-  // Asked before curses takes the terminal; keys typed meanwhile go back to curses.
-  PictureOutput::Asked asked;
-  if (!dumb) asked = picture.ask(options.pixels);
+  // Probed before curses takes the terminal; keys typed meanwhile go back to curses.
+  PictureOutput::Probed probed;
+  if (!dumb) probed = picture.probe(options.pixels);
   screen = openScreen(options);
   if (screen == nullptr) throw std::runtime_error("the terminal cannot be used");
   set_term(screen);
-  input.emplace(utf8, asked.owesAttributes, asked.typed);
+  input.emplace(utf8, probed.owesAttributes, probed.typed);
   setProgramModes();
   depth = chooseDepth(dumb || options.noColour);
   glyphs = linuxConsole(options)                              ? GlyphSet::halfBlocks

@@ -20,32 +20,32 @@ constexpr uint32_t kKittyImageId = 0x5A44;
 
 }  // namespace
 
-PictureOutput::Asked PictureOutput::ask(PixelsSetting setting) {
+PictureOutput::Probed PictureOutput::probe(PixelsSetting setting) {
   ProbeQuestions questions;
   questions.graphics = asksForGraphics(setting);
   questions.cellSize = !kernelCellSize(output_).known();
   TerminalReplies replies;
-  Asked asked;
+  Probed probed;
   if (questions.graphics || (drawsPixels(chooseRenderer(setting, {})) && questions.cellSize)) {
     ProbeResult result = probeTerminal(input_, output_, questions);
     replies = result.replies;
-    asked.typed = std::move(result.typed);
-    asked.owesAttributes = !replies.attributes;
+    probed.typed = std::move(result.typed);
+    probed.owesAttributes = !replies.attributes;
   }
   renderer_ = chooseRenderer(setting, replies);
-  askedCell_ = cellSizeOf(0, 0, 0, 0, replies);
-  if (!askedCell_.known() && replies.areaWidth > 0) {
+  probedCell_ = cellSizeOf(0, 0, 0, 0, replies);
+  if (!probedCell_.known() && replies.areaWidth > 0) {
     winsize size{};
     if (ioctl(output_, TIOCGWINSZ, &size) == 0) {
-      askedCell_ = cellSizeOf(size.ws_row, size.ws_col, 0, 0, replies);
+      probedCell_ = cellSizeOf(size.ws_row, size.ws_col, 0, 0, replies);
     }
   }
-  return asked;
+  return probed;
 }
 
 void PictureOutput::measure() {
   CellSize cell = kernelCellSize(output_);
-  if (!cell.known()) cell = askedCell_;
+  if (!cell.known()) cell = probedCell_;
   geometry_ = drawsPixels(renderer_) ? geometryFor(cell.width, cell.height) : std::nullopt;
   // The full redraw that follows clears the screen: the picture goes out again.
   pending_ = true;

@@ -30,15 +30,15 @@ class PictureOutput {
   // the caller.
   PictureOutput(int input, int output) : input_(input), output_(output) {}
 
-  // What the start-up queries leave for the caller.
-  struct Asked {
+  // What the start-up probe leaves for the caller.
+  struct Probed {
     std::string typed;            // keys typed meanwhile, in order, undecoded
     bool owesAttributes = false;  // the DA1 reply may still come late
   };
   // Before curses takes the terminal: settles the renderer, asking the
-  // terminal only when the setting needs its answers. Not called (a dumb
+  // terminal only when the setting needs its answers (terminal_probe.h). Not called (a dumb
   // terminal), the picture is drawn in cells.
-  Asked ask(PixelsSetting setting);
+  Probed probe(PixelsSetting setting);
 
   PictureRenderer renderer() const { return renderer_; }
 
@@ -75,7 +75,7 @@ class PictureOutput {
   int input_;
   int output_;
   PictureRenderer renderer_ = PictureRenderer::braille;
-  CellSize askedCell_;  // from the start-up replies, when the kernel does not know it
+  CellSize probedCell_;  // from the start-up replies, when the kernel does not know it
   std::optional<PictureGeometry> geometry_;  // when the picture can be drawn
   bool active_ = false;
   PictureIndexes latest_{};  // the picture to show
