@@ -30,10 +30,10 @@ StartingInterface startingInterface(std::string_view name, std::optional<Interfa
   return {choice.interface, choice.failed ? 70 : 0};
 }
 
-ProgramEnd runOnInterface(Interface interface, ConsoleSettings settings,
-                          const std::function<void(Console&)>& body) {
+ProgramEnd runOnInterface(Interface interface, const EnvironmentLookup& environment,
+                          ConsoleSettings settings, const std::function<void(Console&)>& body) {
   auto tone = platform::makeToneDevice(interface != Interface::headless);
-  auto frontend = makeFrontend(interface, *tone);
+  auto frontend = makeFrontend(interface, *tone, environment);
   platform::PosixFileSystem files;
   return runToEnd(*frontend, files, std::move(settings), body);
 }

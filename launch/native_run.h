@@ -25,10 +25,10 @@ struct StartingInterface {
 StartingInterface startingInterface(std::string_view name, std::optional<Interface> option,
                                     const EnvironmentLookup& lookup);
 
-// runToEnd on `interface`: the tone device (real time but for the headless
-// interface), its front-end and the host's file system, all released
-// before this returns.
-ProgramEnd runOnInterface(Interface interface, ConsoleSettings settings,
-                          const std::function<void(Console&)>& body);
+// runToEnd on `interface` (its options read from `environment`): the tone device (real time but for
+// the headless interface), its front-end and the host's file system, all released before this
+// returns.
+ProgramEnd runOnInterface(Interface interface, const EnvironmentLookup& environment,
+                          ConsoleSettings settings, const std::function<void(Console&)>& body);
 
 }  // namespace zonedial

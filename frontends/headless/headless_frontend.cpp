@@ -49,17 +49,6 @@ std::string attributeRow(const VideoMemory& screen, int row) {
 // Catches the terminating signals into a pipe that wait() polls, and puts
 // the previous handlers back when it goes. A signal ignored when it starts
 // stays ignored, as a program started in the background expects.
-HeadlessOptions headlessOptionsFromEnvironment() {
-  HeadlessOptions options;
-  const char* attributes = std::getenv("ZONEDIAL_SNAPSHOT_ATTRS");
-  options.attributes =
-      attributes != nullptr && *attributes != '\0' && std::strcmp(attributes, "0") != 0;
-  if (const char* dir = std::getenv("ZONEDIAL_SNAPSHOT_DIR"); dir != nullptr) {
-    options.snapshotDir = dir;
-  }
-  return options;
-}
-
 std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue, bool attributes) {
   std::string text = header(screen, number, cue);
   for (int row = 1; row <= kRows; ++row) text += screenTextRow(screen, row) + "\n";

@@ -35,13 +35,12 @@
 
 namespace zonedial::platform {
 
+// How the snapshots are written, handed in by whoever builds the front-end
+// (it reads no variable of its own).
 struct HeadlessOptions {
   bool attributes = false;            // add the colour rows to every snapshot
   std::filesystem::path snapshotDir;  // empty: no PNG files
 };
-
-// ZONEDIAL_SNAPSHOT_ATTRS (set and not "0": attributes) and ZONEDIAL_SNAPSHOT_DIR.
-HeadlessOptions headlessOptionsFromEnvironment();
 
 // The text of snapshot `number` (header, 25 rows, the attribute rows when asked).
 std::string formatSnapshot(const VideoMemory& screen, int number, ScreenCue cue, bool attributes);

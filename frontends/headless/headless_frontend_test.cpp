@@ -312,28 +312,5 @@ TEST(HeadlessSignals, ATerminatingSignalEndsTheWaitAndItsHandlerGoesWithTheFront
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-TEST(HeadlessOptionsTest, ComeFromTheEnvironment) {
-  struct Case {
-    const char* attrs;
-    const char* dir;
-    bool attributes;
-    std::string snapshotDir;
-  };
-  const Case cases[] = {{nullptr, nullptr, false, ""},
-                        {"1", "/tmp/shots", true, "/tmp/shots"},
-                        {"0", "", false, ""},
-                        {"", nullptr, false, ""}};
-  for (const auto& c : cases) {
-    c.attrs ? ::setenv("ZONEDIAL_SNAPSHOT_ATTRS", c.attrs, 1)
-            : ::unsetenv("ZONEDIAL_SNAPSHOT_ATTRS");
-    c.dir ? ::setenv("ZONEDIAL_SNAPSHOT_DIR", c.dir, 1) : ::unsetenv("ZONEDIAL_SNAPSHOT_DIR");
-    const auto options = headlessOptionsFromEnvironment();
-    EXPECT_EQ(options.attributes, c.attributes) << (c.attrs ? c.attrs : "unset");
-    EXPECT_EQ(options.snapshotDir, c.snapshotDir);
-  }
-  ::unsetenv("ZONEDIAL_SNAPSHOT_ATTRS");
-  ::unsetenv("ZONEDIAL_SNAPSHOT_DIR");
-}
-
 }  // namespace
 }  // namespace zonedial::platform

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/process/full_write.h"
+
 namespace zonedial::platform {
 
 namespace {
@@ -74,7 +76,8 @@ void setForeground(int terminal, pid_t group) {
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   ::execv(path.c_str(), argv);
   const int err = errno;
-  [[maybe_unused]] const ssize_t n = ::write(report, &err, sizeof err);
+  // Async-signal-safe, as all that a forked child may call: a write and a poll.
+  writeFully(report, std::string_view(reinterpret_cast<const char*>(&err), sizeof err));
   ::_exit(127);
 }
 

@@ -210,21 +210,7 @@ void TeletypeFrontend::feedChild(OwnTerminalChild& child) {
   if (auto line = takeLine()) {
     const std::string bytes = exitInLowerCase(line->bytes) + (line->complete ? "\n" : "");
     if (selfEcho_) write(bytes);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(child.feedFd(), bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-        pollfd fd{child.feedFd(), POLLOUT, 0};
-        ::poll(&fd, 1, kChildLookMs);
-        if (child.finished()) return;
-        continue;
-      }
-      return;  // the child closed its input
-    }
+    if (writeFully(child.feedFd(), bytes) != 0) return;  // the child closed its input
     if (!line->complete) child.closeFeed();
     return;
   }

@@ -1,148 +1,35 @@
 #include "frontends/terminal/terminal_frontend.h"
 
 #include <curses.h>
-#include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/late_replies.h"
-#include "frontends/terminal/pixels/kitty_encoder.h"
-#include "frontends/terminal/pixels/picture.h"
-#include "frontends/terminal/pixels/pixel_renderer.h"
-#include "frontends/terminal/pixels/sixel_encoder.h"
-#include "frontends/terminal/pixels/terminal_probe.h"
+#include "frontends/terminal/pixels/picture_output.h"
 #include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/shown_cell.h"
+#include "frontends/terminal/terminal_input.h"
 #include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminal_style.h"
-
-// ncurses defines these as macros; they would clash with our own names.
-#undef lines
-#undef columns
+#include "frontends/terminal/terminal_wait.h"
+#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
-// While drawing goes on, at most one picture this often (about 30 a second).
-constexpr std::chrono::milliseconds kFrameInterval{33};
-// The image is written around curses, which must find the cursor (and the
-// attributes) where it left them.
-constexpr const char* kSaveCursor =
-    "\x1b"
-    "7";
-constexpr const char* kRestoreCursor =
-    "\x1b"
-    "8";
-// Our one kitty image; replacing it by this id keeps it in place.
-constexpr uint32_t kKittyImageId = 0x5A44;
-
-bool localeIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
-// Wide characters are silently not drawn unless the locale is UTF-8.
-bool chooseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (localeIsUtf8()) return true;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && localeIsUtf8()) return true;
-  std::setlocale(LC_CTYPE, "");
-  return false;
-}
-
-bool environmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-bool dumbTerminal() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
-}
-
-bool linuxConsole() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
-}
-
-ColourDepth chooseDepth(bool monochrome) {
-  if (monochrome || !has_colors()) return ColourDepth::monochrome;
-  const int colours = tigetnum(const_cast<char*>("colors"));
-  const int pairs = tigetnum(const_cast<char*>("pairs"));
-  return colourDepthFor(false, colours, pairs, tigetflag(const_cast<char*>("RGB")) > 0);
-}
-
-// Direct colour needs a description that writes it; COLORTERM asks for it
-// on a terminal whose own description only knows 256 colours.
-SCREEN* openScreen(bool dumb) {
-  if (dumb) return newterm("vt100", stdout, stdin);
-  if (directColourRequested(std::getenv("COLORTERM"))) {
-    const std::string direct = directTerminalName(std::getenv("TERM"));
-    if (!direct.empty()) {
-      if (SCREEN* screen = newterm(direct.c_str(), stdout, stdin)) return screen;
-    }
-  }
-  return newterm(nullptr, stdout, stdin);
-}
-
-void initialisePairs(ColourDepth depth) {
-  if (depth == ColourDepth::monochrome) return;
-  start_color();
-  if (depth == ColourDepth::eight) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  } else {
-    use_default_colors();  // pair 0 is only the terminal's own ground around our screen
-  }
-  for (int pair = 1; pair < pairCount(depth); ++pair) {
-    const PairColours colours = pairColours(pair, depth);
-    // Extended pairs carry direct colours; the terminal's palette is never set.
-    init_extended_pair(pair, terminalColour(colours.foreground, depth),
-                       terminalColour(colours.background, depth));
-  }
-}
-
-// The bytes that undo what we set, for the crash handler, which cannot call curses.
-std::string resetSequence() {
-  std::string reset;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* cap = tigetstr(const_cast<char*>(name));
-    // tigetstr answers (char*)-1 for a name that is not a string capability.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (cap != nullptr && cap != reinterpret_cast<char*>(-1)) reset += cap;
-  }
-  return reset;
-}
-
-void writeAll(const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    at += static_cast<size_t>(n);
-  }
-}
-
-// Keys typed while the terminal was asked, given to curses in order.
-void giveBack(const std::string& typed) {
-  for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+// What we write around curses goes to the terminal whole.
+void writeTerminal(std::string_view bytes) {
+  writeFully(STDOUT_FILENO, bytes);
 }
 
 attr_t attributesOf(const TerminalStyle& style) {
@@ -156,13 +43,14 @@ attr_t attributesOf(const TerminalStyle& style) {
 }  // namespace
 
 struct TerminalFrontend::Impl {
-  explicit Impl(ToneDevice& t) : tones(t) {}
+  Impl(ToneDevice& t, TerminalOptions o) : tones(t), options(std::move(o)) {}
   // Also when open() fails half-way, the terminal is given back.
   ~Impl() { close(); }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
   ToneDevice& tones;
+  TerminalOptions options;
   SCREEN* screen = nullptr;
   termios saved{};
   std::unique_ptr<TerminalSignals> signals;
@@ -180,23 +68,11 @@ struct TerminalFrontend::Impl {
   int cursorState = -1;          // what curs_set was last given
   KeyQueue typedAhead;           // keys read while the screen could not be shown
   bool breakWhileSmall = false;  // Ctrl-C or Ctrl-\ ended a wait for a larger terminal
-  PictureRenderer renderer = PictureRenderer::braille;
-  CellSize probedCell;  // from the start-up replies, when the kernel does not know it
-  std::optional<PictureGeometry> geometry;  // of the pixel picture, when it can be drawn
-  bool pixelMode = false;                   // mode 8 shown as an image now
-  PictureIndexes latest{};                  // the picture to show
-  PictureIndexes sent{};                    // the picture the terminal holds
-  bool imageShown = false;                  // the terminal holds an image of ours
-  bool imagePending = false;                // latest is not yet on the screen
-  Clock::time_point lastImage{};
+  PictureOutput picture{STDIN_FILENO, STDOUT_FILENO};
   int terminate = 0;
-  bool childMode = false;
   bool released = false;
-  std::string pendingTyped;     // typed during the start-up queries
-  LateReplyFilter lateReplies;  // while the terminal still owes its DA1 reply
+  std::optional<TerminalInput> input;
   bool bracketedPaste = false;  // asked of the terminal (not of a dumb one)
-  bool pasting = false;         // between the marks of a bracketed paste
-  PastedText pasted;
 
   void open();
   void close();
@@ -213,80 +89,45 @@ struct TerminalFrontend::Impl {
   void reclaim();
   void redrawAll();
   void readKeys(KeyQueue& keys);
-  void takeInput(const InputEvent& input, KeyQueue& keys);
   void leaveProgramMode();
   void enterProgramMode();
   void setCursor(int state);
-  void probe();
-  void sendImage();
   void flushImage(bool final);
-  void removeImage();
 };
-
-// Asks the terminal what it can show before curses takes it; keys typed
-// meanwhile go back to curses after newterm.
-void TerminalFrontend::Impl::probe() {
-  const PixelsSetting setting = pixelsSetting(std::getenv("ZONEDIAL_PIXELS"));
-  ProbeQuestions questions;
-  questions.graphics = asksForGraphics(setting);
-  questions.cellSize = !kernelCellSize(STDOUT_FILENO).known();
-  TerminalReplies replies;
-  if (questions.graphics || (drawsPixels(chooseRenderer(setting, {})) && questions.cellSize)) {
-    ProbeResult result = probeTerminal(STDIN_FILENO, STDOUT_FILENO, questions);
-    replies = result.replies;
-    pendingTyped = std::move(result.typed);
-    lateReplies = LateReplyFilter(!replies.attributes);
-  }
-  renderer = chooseRenderer(setting, replies);
-  probedCell = cellSizeOf(0, 0, 0, 0, replies);
-  if (!probedCell.known() && replies.areaWidth > 0) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-      probedCell = cellSizeOf(size.ws_row, size.ws_col, 0, 0, replies);
-    }
-  }
-}
 
 void TerminalFrontend::Impl::open() {
   utf8 = chooseUtf8Locale();
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
     throw std::runtime_error("standard input is not a terminal");
-  const bool dumb = dumbTerminal();
-  if (!dumb) probe();
-  // A dumb terminal cannot address the cursor; a plain vt100 is the least we need.
-  screen = openScreen(dumb);
+  const bool dumb = dumbTerminal(options);
+  // Probed before curses takes the terminal; keys typed meanwhile go back to curses.
+  PictureOutput::Probed probed;
+  if (!dumb) probed = picture.probe(options.pixels);
+  screen = openScreen(options);
   if (screen == nullptr) throw std::runtime_error("the terminal cannot be used");
   set_term(screen);
-  giveBack(pendingTyped);
-  pendingTyped.clear();
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  depth = chooseDepth(dumb || environmentSet("NO_COLOR"));
-  glyphs = linuxConsole()                           ? GlyphSet::halfBlocks
-           : renderer == PictureRenderer::quadrants ? GlyphSet::quadrants
-                                                    : GlyphSet::unicode;
+  input.emplace(utf8, probed.owesAttributes, probed.typed);
+  setProgramModes();
+  depth = chooseDepth(dumb || options.noColour);
+  glyphs = linuxConsole(options)                              ? GlyphSet::halfBlocks
+           : picture.renderer() == PictureRenderer::quadrants ? GlyphSet::quadrants
+                                                              : GlyphSet::unicode;
   initialisePairs(depth);
-  addMissingKeySequences();
   setCursor(0);
   // A crash must not leave the picture over the shell either.
-  const std::string reset =
-      (renderer == PictureRenderer::kitty ? deleteKittyImage(kKittyImageId) : std::string()) +
-      (dumb ? std::string() : std::string(kBracketedPasteOff)) + resetSequence();
+  const std::string reset = picture.crashRemoval() +
+                            (dumb ? std::string() : std::string(kBracketedPasteOff)) +
+                            resetSequence();
   signals = std::make_unique<TerminalSignals>(STDOUT_FILENO, saved, reset);
   bracketedPaste = !dumb;
-  if (bracketedPaste) writeAll(kBracketedPasteOn);
+  if (bracketedPaste) writeTerminal(kBracketedPasteOn);
   measure();
 }
 
 void TerminalFrontend::Impl::close() {
   if (released || screen == nullptr) return;
   released = true;
-  if (!childMode) leaveProgramMode();
+  leaveProgramMode();
   signals.reset();
   delscreen(screen);
   screen = nullptr;
@@ -300,29 +141,18 @@ void TerminalFrontend::Impl::measure() {
   }
   layout = layoutFor(LINES, COLS);
   drawnValid = false;
-  // A window's new size may come with a new font size.
-  CellSize cell = kernelCellSize(STDOUT_FILENO);
-  if (!cell.known()) cell = probedCell;
-  geometry = drawsPixels(renderer) ? geometryFor(cell.width, cell.height) : std::nullopt;
-  // The full redraw that follows clears the screen: the picture goes out again.
-  imagePending = true;
+  picture.measure();
 }
 
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
-  const bool pixels = memory.mode == 8 && geometry.has_value();
-  if (pixelMode && !pixels) {
-    // The cells under the picture are redrawn, which covers a sixel image.
-    removeImage();
-    drawnValid = false;
-  }
-  if (pixels && !pixelMode) imagePending = true;
-  pixelMode = pixels;
-  if (pixelMode) {
+  const bool wasPicture = picture.active();
+  picture.take(memory);
+  // The cells under the picture are redrawn, which covers a sixel image.
+  if (wasPicture && !picture.active()) drawnValid = false;
+  if (picture.active()) {
     // The picture covers cleared cells; the cursor is drawn into it.
     const TerminalStyle blank = terminalStyle(ShownCell{U' ', 7, 0, false}, depth);
     wanted.fill(blank);
-    latest = pictureOf(memory);
-    if (latest != sent) imagePending = true;
     cursorVisible = false;
     haveFrame = true;
     return;
@@ -383,45 +213,17 @@ void TerminalFrontend::Impl::draw() {
   placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
-  if (redrawn) imagePending = true;
+  if (redrawn) picture.cellsRedrawn();
 }
 
 // The picture goes out at most once a frame while drawing goes on, and
 // always when the program is about to hold the screen (`final`).
 void TerminalFrontend::Impl::flushImage(bool final) {
-  if (!pixelMode || !imagePending || !layout.fits) return;
-  if (!final && Clock::now() - lastImage < kFrameInterval) return;
-  sendImage();
-}
-
-void TerminalFrontend::Impl::sendImage() {
-  const PictureGeometry& g = *geometry;
-  std::string out = std::string(kSaveCursor) + "\x1b[" + std::to_string(layout.top + g.row() + 1) +
-                    ';' + std::to_string(layout.left + g.column() + 1) + 'H';
-  if (renderer == PictureRenderer::kitty) {
-    out += encodeKitty(latest, g, kKittyImageId);
-  } else {
-    // The cursor stays beside the image, so an image reaching the last row scrolls nothing.
-    out += "\x1b[?8452h" + encodeSixel(latest, g) + "\x1b[?8452l";
-  }
-  out += kRestoreCursor;
-  writeAll(out);
-  sent = latest;
-  imageShown = true;
-  imagePending = false;
-  lastImage = Clock::now();
-}
-
-// Before the cells take the screen back, and on every way out. A sixel
-// image is only pixels on the screen: the cells redrawn over it remove it.
-void TerminalFrontend::Impl::removeImage() {
-  if (renderer == PictureRenderer::kitty && imageShown) writeAll(deleteKittyImage(kKittyImageId));
-  imageShown = false;
-  imagePending = true;
+  if (layout.fits) picture.flush(final, layout.top, layout.left);
 }
 
 void TerminalFrontend::Impl::showTooSmall() {
-  removeImage();
+  picture.remove();
   werase(stdscr);
   const auto lines = tooSmallMessage(LINES, COLS);
   const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -451,16 +253,13 @@ void TerminalFrontend::Impl::redrawAll() {
 void TerminalFrontend::Impl::holdWhileTooSmall() {
   if (!layout.fits && !breakWhileSmall) showTooSmall();
   while (!layout.fits && terminate == 0 && !released && !breakWhileSmall) {
-    const auto signalFds = signals->fds();
-    std::array<pollfd, 3> fds = {
-        {{STDIN_FILENO, POLLIN, 0}, {signalFds[0], POLLIN, 0}, {signalFds[1], POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), -1) < 0) continue;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminate = SIGHUP;
-    if (fds[0].revents & POLLIN) {
+    const TerminalReady ready = waitForTerminal(STDIN_FILENO, signals->fds(), -1, std::nullopt);
+    if (ready.hangUp) terminate = SIGHUP;
+    if (ready.input) {
       readKeys(typedAhead);
       takeBreakWhileSmall();
     }
-    if ((fds[1].revents | fds[2].revents) & POLLIN) handleSignals();
+    if (ready.signal) handleSignals();
   }
 }
 
@@ -476,17 +275,17 @@ void TerminalFrontend::Impl::takeBreakWhileSmall() {
   breakWhileSmall = true;
 }
 
-// Every way the terminal goes back to the user (the end, Ctrl-Z, a child
-// program) undoes the settings of ours that curses does not know of.
+// Every way the terminal goes back to the user (the end, Ctrl-Z) undoes
+// the settings of ours that curses does not know of.
 void TerminalFrontend::Impl::leaveProgramMode() {
-  removeImage();
-  if (bracketedPaste) writeAll(kBracketedPasteOff);
+  picture.remove();
+  if (bracketedPaste) writeTerminal(kBracketedPasteOff);
   endwin();
 }
 
 void TerminalFrontend::Impl::enterProgramMode() {
   reset_prog_mode();
-  if (bracketedPaste) writeAll(kBracketedPasteOn);
+  if (bracketedPaste) writeTerminal(kBracketedPasteOn);
 }
 
 void TerminalFrontend::Impl::suspendSelf() {
@@ -509,7 +308,6 @@ void TerminalFrontend::Impl::reclaim() {
 void TerminalFrontend::Impl::handleSignals() {
   const TerminalSignals::Pending pending = signals->take();
   if (pending.terminate != 0 && terminate == 0) terminate = pending.terminate;
-  if (childMode) return;
   if (pending.stop) {
     suspendSelf();
   } else if (pending.resumed) {
@@ -521,48 +319,18 @@ void TerminalFrontend::Impl::handleSignals() {
 }
 
 void TerminalFrontend::Impl::readKeys(KeyQueue& keys) {
-  std::vector<InputEvent> read;
-  wint_t code = 0;
-  int status = 0;
-  while ((status = wget_wch(stdscr, &code)) != ERR) {
-    read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
-  }
-  for (const InputEvent& input : lateReplies.filter(read)) takeInput(input, keys);
-}
-
-void TerminalFrontend::Impl::takeInput(const InputEvent& input, KeyQueue& keys) {
-  const KeyEvent event = translateKey(input.functionKey, input.code, utf8);
-  if (pasting && event.kind != KeyEvent::Kind::pasteEnd && event.kind != KeyEvent::Kind::resize) {
-    // Inside a paste, keys that curses decoded (arrows) are no text.
-    if (!input.functionKey) pasted.add(input.code, utf8);
-    return;
-  }
-  switch (event.kind) {
-    case KeyEvent::Kind::key:
-      keys.push_back(event.key);
-      break;
-    case KeyEvent::Kind::resize:
+  input->read(keys, [this](KeyEvent::Kind kind) {
+    if (kind == KeyEvent::Kind::suspend) {
+      suspendSelf();
+    } else {
       measure();
       redrawAll();
-      break;
-    case KeyEvent::Kind::suspend:
-      suspendSelf();
-      break;
-    case KeyEvent::Kind::pasteStart:
-      pasting = true;
-      break;
-    case KeyEvent::Kind::pasteEnd: {
-      pasting = false;
-      const KeyQueue typed = pasted.take();
-      keys.insert(keys.end(), typed.begin(), typed.end());
-      break;
     }
-    case KeyEvent::Kind::none:
-      break;
-  }
+  });
 }
 
-TerminalFrontend::TerminalFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
+TerminalFrontend::TerminalFrontend(ToneDevice& tones, TerminalOptions options)
+    : impl_(std::make_unique<Impl>(tones, std::move(options))) {
   impl_->open();
 }
 
@@ -570,13 +338,9 @@ TerminalFrontend::~TerminalFrontend() {
   impl_->close();
 }
 
-bool TerminalFrontend::available() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-
 void TerminalFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   Impl& d = *impl_;
-  if (d.released || d.childMode) return;
+  if (d.released) return;
   d.take(screen);
   d.handleSignals();
   if (!d.layout.fits) {
@@ -594,66 +358,30 @@ WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
   if (d.released) return result;
   const size_t before = keys.size();
   // Whatever the program waits for, the screen shows the latest picture.
-  if (!d.childMode) d.flushImage(true);
+  d.flushImage(true);
   for (;;) {
     keys.insert(keys.end(), d.typedAhead.begin(), d.typedAhead.end());
     d.typedAhead.clear();
-    if (!d.childMode) d.readKeys(keys);
+    d.readKeys(keys);
     if (d.terminate != 0) {
       result.terminatingSignal = d.terminate;
       return result;
     }
-    if (!d.childMode && !d.layout.fits && !d.breakWhileSmall) {
+    if (!d.layout.fits && !d.breakWhileSmall) {
       d.holdWhileTooSmall();
       continue;
     }
     if (keys.size() > before || result.watchReady) return result;
-    timespec timeout{};
-    timespec* limit = nullptr;
-    if (deadline) {
-      const auto left = *deadline - Clock::now();
-      if (left <= Clock::duration::zero()) return result;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-      timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-      limit = &timeout;
-    }
-    const auto signalFds = d.signals->fds();
-    std::array<pollfd, 4> fds = {{{d.childMode ? -1 : STDIN_FILENO, POLLIN, 0},
-                                  {signalFds[0], POLLIN, 0},
-                                  {signalFds[1], POLLIN, 0},
-                                  {watchFd, POLLIN, 0}}};
-    if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) continue;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) d.terminate = SIGHUP;
-    if ((fds[1].revents | fds[2].revents) & POLLIN) d.handleSignals();
-    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR)) result.watchReady = true;
+    if (deadline && *deadline <= Clock::now()) return result;
+    const TerminalReady ready = waitForTerminal(STDIN_FILENO, d.signals->fds(), watchFd, deadline);
+    if (ready.hangUp) d.terminate = SIGHUP;
+    if (ready.signal) d.handleSignals();
+    if (ready.watched) result.watchReady = true;
   }
 }
 
 ToneDevice& TerminalFrontend::toneDevice() {
   return impl_->tones;
-}
-
-void TerminalFrontend::suspendForChild() {
-  Impl& d = *impl_;
-  if (d.released || d.childMode) return;
-  def_prog_mode();
-  d.leaveProgramMode();
-  d.childMode = true;
-}
-
-void TerminalFrontend::resumeAfterChild() {
-  Impl& d = *impl_;
-  if (d.released || !d.childMode) return;
-  d.childMode = false;
-  d.reclaim();
-}
-
-void TerminalFrontend::release() {
-  impl_->close();
-}
-
-int TerminalFrontend::terminationRequested() const {
-  return impl_->terminate;
 }
 
 }  // namespace zonedial::platform

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "frontends/window/window_keys.h"
+#include "frontends/common/sdl_keys.h"
 
 namespace zonedial::platform {
 namespace {

@@ -1,6 +1,6 @@
 // The page's keyboard as the window's: a keydown event of the browser is
 // given the SDL key code and modifiers the window would have seen, and goes
-// through the window's own table (window_keys.h); what the table leaves to
+// through the window's own table (frontends/common/sdl_keys.h); what the table leaves to
 // text input is the event's character. Pure, so it is checked natively.
 #pragma once
 

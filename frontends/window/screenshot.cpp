@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frontends/common/frame_render.h"
+#include "platform/process/full_write.h"
 #include "platform/raster/png_writer.h"
 
 namespace zonedial::platform {
@@ -18,17 +19,7 @@ constexpr int kNumbersTried = 100;
 int writeNew(const std::string& name, const std::string& bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) {
-      error = errno;
-      break;
-    }
-    done += static_cast<size_t>(wrote);
-  }
+  int error = writeFully(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   // Half a picture would pass for a whole one.
   if (error != 0) ::unlink(name.c_str());

@@ -18,9 +18,9 @@
 #include "frontends/common/frame_fit.h"
 #include "frontends/common/frame_render.h"
 #include "frontends/common/screen_text.h"
+#include "frontends/common/sdl_keys.h"
 #include "frontends/window/screenshot.h"
-#include "frontends/window/window_keys.h"
-#include "frontends/window/window_probe.h"
+#include "frontends/window/window_frame_log.h"
 #include "platform/codes/paste_keys.h"
 #include "platform/signals/termination_signals.h"
 
@@ -40,10 +40,9 @@ std::string sdlError(const std::string& what) {
 }
 
 // Without a display SDL falls back to a driver that shows nothing, silently.
-bool drawsNowhere(const char* driver) {
+bool drawsNowhere(const char* driver, const WindowOptions& options) {
   if (driver == nullptr) return true;
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && std::strcmp(asked, driver) == 0) return false;
+  if (options.videoDriver == driver) return false;
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
@@ -124,24 +123,19 @@ std::string cueText(ScreenCue cue) {
   return text;
 }
 
-bool environmentSet(const char* name) {
-  const char* value = SDL_getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 // Settled before SDL tries its drivers: each one it tries and cannot use
 // writes its own complaint to standard error. Throws when no display is named.
-void chooseVideoDriver() {
-  if (environmentSet("SDL_VIDEODRIVER") || environmentSet("WAYLAND_DISPLAY")) return;
-  if (!environmentSet("DISPLAY")) {
+void chooseVideoDriver(const WindowOptions& options) {
+  if (!options.videoDriver.empty() || options.wayland) return;
+  if (options.display.empty()) {
     throw std::runtime_error("cannot open a window: no display (DISPLAY is not set)");
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
-std::string noWindowMessage() {
-  if (environmentSet("DISPLAY") && !environmentSet("WAYLAND_DISPLAY")) {
-    return std::string("cannot open a window: cannot connect to display ") + SDL_getenv("DISPLAY");
+std::string noWindowMessage(const WindowOptions& options) {
+  if (!options.display.empty() && !options.wayland) {
+    return "cannot open a window: cannot connect to display " + options.display;
   }
   return sdlError("cannot open a window");
 }
@@ -154,12 +148,13 @@ bool framePixelFormat(Uint32 format) {
 }  // namespace
 
 struct WindowFrontend::Impl {
-  explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
+  Impl(ToneDevice& t, WindowOptions o) : tones(t), options(std::move(o)), frame(kFramePixels) {}
   ~Impl() { close(); }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
   ToneDevice& tones;
+  WindowOptions options;
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   int displayFd = -1;
@@ -177,7 +172,7 @@ struct WindowFrontend::Impl {
   bool surfaceStale = true;
   bool fullScreen = false;
   std::optional<Clock::time_point> titleBack;
-  std::unique_ptr<WindowProbe> probe;
+  std::unique_ptr<WindowFrameLog> frameLog;
   std::string cue;
   int terminate = 0;
   // The connection to the display broke (the X server went away). Xlib then
@@ -208,16 +203,18 @@ struct WindowFrontend::Impl {
 };
 
 void WindowFrontend::Impl::open() {
-  chooseVideoDriver();
+  chooseVideoDriver(options);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program that mostly waits at a prompt should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window surface as the display's own memory: otherwise SDL puts it in
   // an OpenGL texture, and software OpenGL wakes a dozen threads per update.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(noWindowMessage());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(noWindowMessage(options));
   videoStarted = true;
-  if (drawsNowhere(SDL_GetCurrentVideoDriver())) throw std::runtime_error(noWindowMessage());
+  if (drawsNowhere(SDL_GetCurrentVideoDriver(), options)) {
+    throw std::runtime_error(noWindowMessage(options));
+  }
   const int scale = startScale();
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -227,7 +224,8 @@ void WindowFrontend::Impl::open() {
   survive();
   displayFd = displayDescriptor(window);
   signals = std::make_unique<TerminationSignals>();
-  probe = WindowProbe::fromEnvironment();
+  if (!options.frameLogDir.empty())
+    frameLog = std::make_unique<WindowFrameLog>(options.frameLogDir);
   SDL_StartTextInput();
   renderScreen(shown, phase, frame);
   paintAll();
@@ -308,7 +306,7 @@ void WindowFrontend::Impl::paint(const std::vector<CellArea>& areas) {
     paintAll();
     return;
   }
-  if (probe) probe->drawing();
+  if (frameLog) frameLog->drawing();
   const bool direct = staging.empty();
   auto* pixels = direct ? static_cast<uint32_t*>(surface->pixels) : staging.data();
   const int pitch = direct ? surface->pitch / 4 : surface->w;
@@ -323,19 +321,19 @@ void WindowFrontend::Impl::paint(const std::vector<CellArea>& areas) {
   }
   if (!rects.empty())
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  if (probe) probe->drawn(shown, phase, cue);
+  if (frameLog) frameLog->drawn(shown, phase, cue);
 }
 
 void WindowFrontend::Impl::paintAll() {
   takeSurface();
   if (surface == nullptr) return;
-  if (probe) probe->drawing();
+  if (frameLog) frameLog->drawing();
   const bool direct = staging.empty();
   auto* pixels = direct ? static_cast<uint32_t*>(surface->pixels) : staging.data();
   scaler->drawAll(frame, pixels, direct ? surface->pitch / 4 : surface->w);
   if (!direct) copyOut({0, 0, surface->w, surface->h});
   SDL_UpdateWindowSurface(window);
-  if (probe) probe->drawn(shown, phase, cue);
+  if (frameLog) frameLog->drawn(shown, phase, cue);
 }
 
 // From the staging pixels to a surface of another format.
@@ -473,7 +471,8 @@ void WindowFrontend::Impl::drainEvents(KeyQueue& keys) {
   if (terminate == 0 && displayLost) terminate = SIGHUP;
 }
 
-WindowFrontend::WindowFrontend(ToneDevice& tones) : impl_(std::make_unique<Impl>(tones)) {
+WindowFrontend::WindowFrontend(ToneDevice& tones, WindowOptions options)
+    : impl_(std::make_unique<Impl>(tones, std::move(options))) {
   impl_->open();
 }
 
@@ -487,7 +486,7 @@ void WindowFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   std::string said = cueText(cue);
   const bool newCue = said != d.cue;
   d.cue = std::move(said);
-  if (!d.show(screen, d.phase) && newCue && d.probe) d.probe->drawn(d.shown, d.phase, d.cue);
+  if (!d.show(screen, d.phase) && newCue && d.frameLog) d.frameLog->drawn(d.shown, d.phase, d.cue);
 }
 
 WaitResult WindowFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,

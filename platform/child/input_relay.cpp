@@ -9,18 +9,14 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/process/full_write.h"
+
 namespace zonedial::platform {
 
 namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return writeFully(fd, bytes) == 0;
 }
 
 // Waits until the source has something or the sink's reader is gone; true

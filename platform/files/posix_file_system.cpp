@@ -15,6 +15,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/host_open.h"
 #include "platform/files/name_mapping.h"
+#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 namespace {
@@ -29,14 +30,7 @@ IoResult readFrom(int fd, std::span<char> buffer) {
 }
 
 int writeTo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
+  return writeFully(fd, bytes);
 }
 
 IoResult sizeOf(int fd) {

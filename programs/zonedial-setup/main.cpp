@@ -51,7 +51,7 @@ struct DialogueEnd {
 DialogueEnd runDialogue(Interface interface) {
   DialogueEnd end;
   const zonedial::ProgramEnd programEnd = zonedial::runOnInterface(
-      interface, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
+      interface, environment, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
       [&end](zonedial::Console& console) {
         const auto result = zonedial::setup::runSetupDialogue(console, zonedial::readSettings("."));
         end.save = result.save;

@@ -48,7 +48,7 @@ const char* environment(const char* name) {
 
 ProgramEnd runSession(Interface interface) {
   return zonedial::runOnInterface(
-      interface, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
+      interface, environment, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
       [](zonedial::Console& console) {
         zonedial::Program program(console);
         zonedial::runZonedial(program);

@@ -2,9 +2,9 @@
 // a mode-8 picture like the graphics LOCAL screen, and a log of the keys it
 // reads, so the front-end can be driven and inspected under tmux.
 //
-// Keys: g shows the picture, t the text page, c runs a child program on
-// the terminal itself (it prints "child ran"), x crashes (SIGSEGV), q ends,
-// Ctrl-Break ends with "*Break*". Every key read is appended to the file
+// Keys: g shows the picture, t the text page, c gives the terminal to a
+// child program (it prints "child ran") and takes it back, x crashes
+// (SIGSEGV), q ends, Ctrl-Break ends with "*Break*". Every key read is appended to the file
 // named by TERMINAL_DEMO_LOG, one per line: "char N", "ext N" or "break".
 // TERMINAL_DEMO_PIDFILE, when set, receives the process id once the first
 // frame is drawn, with the microseconds from the start of main to it and
@@ -16,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "frontends/terminal/terminal_frontend.h"
+#include "launch/frontend_options.h"
 #include "platform/sound/silent_tone_device.h"
 
 namespace zonedial::platform {
@@ -113,10 +115,16 @@ void picture(VideoMemory& screen) {
   write(screen, 2, 2, " 241  is in Santa Ana", 15, 0);
 }
 
-void runChild(TerminalFrontend& frontend) {
-  frontend.suspendForChild();
+// The front-end gives the terminal back when it goes, and takes it again
+// (drawing everything anew) when made again.
+std::unique_ptr<TerminalFrontend> takeTerminal(ToneDevice& tones) {
+  return std::make_unique<TerminalFrontend>(tones, terminalOptions(std::getenv));
+}
+
+void runChild(std::unique_ptr<TerminalFrontend>& frontend, ToneDevice& tones) {
+  frontend.reset();
   [[maybe_unused]] const int status = std::system("printf 'child ran\\n'; sleep 0.5");
-  frontend.resumeAfterChild();
+  frontend = takeTerminal(tones);
 }
 
 std::string describe(const Key& key) {
@@ -143,19 +151,19 @@ void notePid(Clock::time_point start) {
 int run() {
   const Clock::time_point start = Clock::now();
   SilentToneDevice tones;
-  TerminalFrontend frontend(tones);
+  std::unique_ptr<TerminalFrontend> frontend = takeTerminal(tones);
   const char* logName = std::getenv("TERMINAL_DEMO_LOG");
   std::ofstream log;
   if (logName != nullptr) log.open(logName, std::ios::app);
   VideoMemory screen;
   textPage(screen);
-  frontend.present(screen, {});
+  frontend->present(screen, {});
   notePid(start);
   KeyQueue keys;
   for (;;) {
-    const WaitResult result = frontend.wait(keys, std::nullopt);
+    const WaitResult result = frontend->wait(keys, std::nullopt);
     if (result.terminatingSignal != 0) {
-      frontend.release();
+      frontend.reset();
       std::fprintf(stderr, "demo: ended by signal %d\n", result.terminatingSignal);
       return 0;
     }
@@ -164,20 +172,20 @@ int run() {
       keys.pop_front();
       if (log.is_open()) log << describe(key) << std::endl;
       if (key.kind == Key::Kind::breakKey) {
-        frontend.release();
+        frontend.reset();
         std::puts("*Break*");
         return 0;
       }
       if (key == Key::character('q')) return 0;
       if (key == Key::character('x')) std::raise(SIGSEGV);
-      if (key == Key::character('c')) runChild(frontend);
+      if (key == Key::character('c')) runChild(frontend, tones);
       if (key == Key::character('g')) picture(screen);
       if (key == Key::character('t')) textPage(screen);
       if (screen.mode == 0 && key.kind == Key::Kind::character && key.code >= 0x20 &&
           screen.cursorColumn <= kColumns) {
         screen.cell(screen.cursorRow, screen.cursorColumn++) = {key.code, 15, 0, false};
       }
-      frontend.present(screen, {ScreenEvent::key});
+      frontend->present(screen, {ScreenEvent::key});
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "frontends/common/frame_render.h"
 #include "frontends/headless/headless_frontend.h"
+#include "launch/frontend_options.h"
 #include "launch/run_to_end.h"
 #include "launch/session_options.h"
 #include "platform/codes/cp437.h"
@@ -56,7 +57,7 @@ class OracleFrontend final : public Frontend {
  public:
   OracleFrontend(std::string dir, ToneDevice& tones)
       : dir_(std::move(dir)),
-        headless_(STDIN_FILENO, STDOUT_FILENO, tones, headlessOptionsFromEnvironment()) {}
+        headless_(STDIN_FILENO, STDOUT_FILENO, tones, zonedial::headlessOptions(std::getenv)) {}
 
   void present(const VideoMemory& screen, ScreenCue cue) override {
     if (cue.event != ScreenEvent::refresh) record(screen, cue.event);

@@ -1,15 +1,15 @@
 // Reads the window's pixels back from the X server and compares them with
-// the screen the window says it shows (ZONEDIAL_WINDOW_PROBE), rendered by
+// the screen the window says it shows (ZONEDIAL_WINDOW_FRAME_LOG), rendered by
 // the frame code and scaled here by whole numbers, or, below 640x400, by
 // the shared scaler. Also checks a screenshot file and prints the screen's
 // text.
 //
-//   window_check match PROBE_DIR WINDOW [--phase on|off] [--cue CUE] [--mode 0|8]
+//   window_check match FRAME_LOG_DIR WINDOW [--phase on|off] [--cue CUE] [--mode 0|8]
 //                      [--view X,Y,W,H] [--save FILE.png] [--timeout SECONDS]
-//   window_check png PROBE_DIR FILE.png
-//   window_check text PROBE_DIR
+//   window_check png FRAME_LOG_DIR FILE.png
+//   window_check text FRAME_LOG_DIR
 //
-// `match` waits until the window, read between two identical finished probe
+// `match` waits until the window, read between two identical finished frame
 // records that fit the filters, equals the expected picture; it fails with
 // the last difference seen when that does not happen in time.
 #include <X11/Xlib.h>
@@ -32,7 +32,7 @@
 #include "frontends/common/frame_fit.h"
 #include "frontends/common/frame_render.h"
 #include "frontends/common/screen_text.h"
-#include "frontends/window/window_probe.h"
+#include "frontends/window/window_frame_log.h"
 #include "platform/raster/png_writer.h"
 
 namespace {
@@ -52,17 +52,17 @@ std::string fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The probe's finished record and its bytes, or nothing while it draws.
-struct Probe {
+// The frame log's finished record and its bytes, or nothing while it draws.
+struct LoggedFrame {
   std::string bytes;
-  std::unique_ptr<ProbeRecord> record;
+  std::unique_ptr<FrameRecord> record;
 };
 
-std::optional<Probe> readProbe(const std::string& dir) {
-  Probe probe{fileBytes(dir + "/shown"), nullptr};
-  probe.record = decodeProbe(probe.bytes);
-  if (!probe.record || probe.record->busy) return std::nullopt;
-  return probe;
+std::optional<LoggedFrame> readFrameLog(const std::string& dir) {
+  LoggedFrame logged{fileBytes(dir + "/shown"), nullptr};
+  logged.record = decodeFrameRecord(logged.bytes);
+  if (!logged.record || logged.record->busy) return std::nullopt;
+  return logged;
 }
 
 struct CloseDisplay {
@@ -94,7 +94,7 @@ std::optional<Picture> grab(Display* display, Window window) {
   return picture;
 }
 
-Pixels frameOf(const ProbeRecord& record, BlinkPhase phase) {
+Pixels frameOf(const FrameRecord& record, BlinkPhase phase) {
   Pixels frame(kFramePixels);
   renderScreen(record.screen, phase, frame);
   return frame;
@@ -183,7 +183,7 @@ struct MatchOptions {
   double timeout = 20;
 };
 
-bool fits(const ProbeRecord& record, const MatchOptions& options) {
+bool fits(const FrameRecord& record, const MatchOptions& options) {
   if (options.phaseOn && record.phase.on != *options.phaseOn) return false;
   if (!options.cue.empty() && record.cue != options.cue) return false;
   if (options.mode && record.screen.mode != *options.mode) return false;
@@ -198,15 +198,15 @@ int match(const MatchOptions& options) {
   }
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(static_cast<long>(options.timeout * 1000));
-  std::string last = "no probe record fitted";
+  std::string last = "no frame record fitted";
   while (std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto before = readProbe(options.dir);
+    const auto before = readFrameLog(options.dir);
     if (!before || !fits(*before->record, options)) continue;
     const auto picture = grab(display.get(), options.window);
-    const auto after = readProbe(options.dir);
+    const auto after = readFrameLog(options.dir);
     if (!picture || !after || after->bytes != before->bytes) continue;
-    const ProbeRecord& record = *before->record;
+    const FrameRecord& record = *before->record;
     const Pixels frame = frameOf(record, record.phase);
     last = difference(*picture, expected(frame, picture->width, picture->height));
     if (last.empty() && fitFrame(picture->width, picture->height).width < kFrameWidth) {
@@ -252,14 +252,14 @@ int checkPng(const std::string& dir, const std::string& path) {
     std::fprintf(stderr, "window_check: %s is not a PNG file\n", path.c_str());
     return 1;
   }
-  const auto probe = readProbe(dir);
-  if (!probe) {
-    std::fputs("window_check: no probe record\n", stderr);
+  const auto logged = readFrameLog(dir);
+  if (!logged) {
+    std::fputs("window_check: no frame record\n", stderr);
     return 1;
   }
   std::string last;
   for (const bool on : {true, false}) {
-    const Pixels frame = frameOf(*probe->record, BlinkPhase{on});
+    const Pixels frame = frameOf(*logged->record, BlinkPhase{on});
     last = difference(*picture, Picture{kFrameWidth, kFrameHeight, frame});
     if (last.empty()) {
       std::printf("screenshot: the frame in phase %s\n", on ? "on" : "off");
@@ -271,12 +271,12 @@ int checkPng(const std::string& dir, const std::string& path) {
 }
 
 int printText(const std::string& dir) {
-  const auto probe = readProbe(dir);
-  if (!probe) {
-    std::fputs("window_check: no probe record\n", stderr);
+  const auto logged = readFrameLog(dir);
+  if (!logged) {
+    std::fputs("window_check: no frame record\n", stderr);
     return 1;
   }
-  std::fputs(screenText(probe->record->screen).c_str(), stdout);
+  std::fputs(screenText(logged->record->screen).c_str(), stdout);
   return 0;
 }
 
@@ -290,10 +290,10 @@ std::optional<PixelRect> parseRect(const char* text) {
 
 int usage() {
   std::fputs(
-      "usage: window_check match PROBE_DIR WINDOW [--phase on|off] [--cue CUE] [--mode 0|8]\n"
+      "usage: window_check match FRAME_LOG_DIR WINDOW [--phase on|off] [--cue CUE] [--mode 0|8]\n"
       "                          [--view X,Y,W,H] [--save FILE.png] [--timeout SECONDS]\n"
-      "       window_check png PROBE_DIR FILE.png\n"
-      "       window_check text PROBE_DIR\n",
+      "       window_check png FRAME_LOG_DIR FILE.png\n"
+      "       window_check text FRAME_LOG_DIR\n",
       stderr);
   return 2;
 }

@@ -4,7 +4,7 @@
 # takes "0" and Enter and ends with status 0; closing the window ends the
 # program as a hang-up does (status 129); SIGTERM ends it with status 143.
 # The window's pixels, read back from the server, are the screen it says it
-# shows (its test-only probe) rendered by the frame code: the prompt in both
+# shows (its test-only frame log) rendered by the frame code: the prompt in both
 # blink phases, the text and graphics LOCAL screens and the graphics title,
 # at twice and at the logical size; scaled down, not black, in a window of
 # 500x300; right after full screen and back. Copy, paste (the clipboard and
@@ -63,13 +63,13 @@ expect_refusal unreachable "zonedial: cannot open a window: cannot connect to di
 start_xvfb "$WORK" 1600x1200x24
 
 # run_zonedial NAME [DISPLAY [COUNT_US]]: in a directory with the display
-# settings (C: colour text, E: graphics), its probe in NAME.probe; sets PID.
+# settings (C: colour text, E: graphics), its frame log in NAME.frames; sets PID.
 run_zonedial() {
-  mkdir -p "$WORK/$1" "$WORK/$1.probe"
+  mkdir -p "$WORK/$1" "$WORK/$1.frames"
   printf '%s\r\n' "${2:-C}" >"$WORK/$1/Graphics.zd2"
   printf 'SA\r\n' >"$WORK/$1/config.zd2"
   (cd "$WORK/$1" && exec env ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US="${3:-100}" \
-    ZONEDIAL_WINDOW_PROBE="$WORK/$1.probe" "$ZONEDIAL" --interface window \
+    ZONEDIAL_WINDOW_FRAME_LOG="$WORK/$1.frames" "$ZONEDIAL" --interface window \
     >"$WORK/$1.out" 2>"$WORK/$1.err") &
   PID=$!
 }
@@ -130,13 +130,13 @@ expect_end $PID 143 "SIGTERM"
 matches() {  # WHAT CHECK-OPTIONS...
   local what=$1
   shift
-  "$CHECK" match "$WORK/$NAME.probe" "$WINDOW" "$@" >/dev/null || fail "$NAME: $what"
+  "$CHECK" match "$WORK/$NAME.frames" "$WINDOW" "$@" >/dev/null || fail "$NAME: $what"
 }
 # A screen that holds only for a pause is looked for from before it comes.
 match_soon() {  # WHAT CHECK-OPTIONS...; then wait_match
   local what=$1
   shift
-  "$CHECK" match "$WORK/$NAME.probe" "$WINDOW" "$@" >/dev/null &
+  "$CHECK" match "$WORK/$NAME.frames" "$WINDOW" "$@" >/dev/null &
   MATCHER=$!
   MATCHER_WHAT=$what
 }
@@ -161,7 +161,7 @@ for scale in 2 1; do
   xdotool type --delay 20 241
   xdotool key Return
   wait_match
-  "$CHECK" text "$WORK/$NAME.probe" | head -n1 | grep -qx ' 241 is in Santa Ana' ||
+  "$CHECK" text "$WORK/$NAME.frames" | head -n1 | grep -qx ' 241 is in Santa Ana' ||
     fail "$NAME: not the LOCAL screen of 241"
   xdotool type --delay 20 0
   xdotool key Return
@@ -200,7 +200,7 @@ offer() {
 matches "the prompt before copying" --cue input
 xdotool key ctrl+shift+c
 copied=$(clipboard_of clipboard) || fail "copy: the clipboard stays empty"
-[ "$copied" = "$("$CHECK" text "$WORK/extras.probe")" ] || fail "copy: the clipboard holds: $copied"
+[ "$copied" = "$("$CHECK" text "$WORK/extras.frames")" ] || fail "copy: the clipboard holds: $copied"
 grep -qx 'What are the first 3 digits? (Type RETURN or 0 to exit, 99 for option menu)' \
   <<<"$copied" || fail "copy: no prompt line in: $copied"
 grep -q ' $' <<<"$copied" && fail "copy: trailing blanks"
@@ -222,7 +222,7 @@ title_becomes() {
   return 1
 }
 title_becomes "saved $shot" || fail "F12: the title is $(xdotool getwindowname "$WINDOW")"
-"$CHECK" png "$WORK/extras.probe" "$WORK/extras/$shot" >/dev/null || fail "F12: not the screen"
+"$CHECK" png "$WORK/extras.frames" "$WORK/extras/$shot" >/dev/null || fail "F12: not the screen"
 sleep 1
 [ "$(xdotool getwindowname "$WINDOW")" = "saved $shot" ] || fail "F12: the notice went too soon"
 sleep 1
@@ -244,10 +244,10 @@ matches "back from full screen" --cue input --view 0,0,640,400
 offer clipboard $'24\u20ac1\nsecond line\n'
 xdotool key ctrl+shift+v
 for _ in $(seq 50); do
-  "$CHECK" text "$WORK/extras.probe" | grep -qx '? 241' && break
+  "$CHECK" text "$WORK/extras.frames" | grep -qx '? 241' && break
   sleep 0.1
 done
-"$CHECK" text "$WORK/extras.probe" | grep -qx '? 241' || fail "paste: the line is not 241"
+"$CHECK" text "$WORK/extras.frames" | grep -qx '? 241' || fail "paste: the line is not 241"
 match_soon "LOCAL of the pasted prefix" --cue pause=2000
 xdotool key Return
 wait_match

@@ -8,20 +8,12 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/process/full_write.h"
+
 namespace zonedial::platform {
 namespace {
 
 using ProbeClock = std::chrono::steady_clock;
-
-void writeAll(int fd, const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    at += static_cast<size_t>(n);
-  }
-}
 
 // Raw reading for the probe's duration; the modes come back unflushed.
 class QuietInput {
@@ -61,7 +53,7 @@ std::string probeQueries(const ProbeQuestions& questions) {
 ProbeResult probeTerminal(int input, int output, const ProbeQuestions& questions,
                           std::chrono::milliseconds deadline) {
   const QuietInput quiet(input);
-  writeAll(output, probeQueries(questions));
+  writeFully(output, probeQueries(questions));
   ReplyReader reader;
   const auto end = ProbeClock::now() + deadline;
   while (!reader.done()) {

@@ -1,4 +1,4 @@
-#include "frontends/window/window_probe.h"
+#include "frontends/window/window_frame_log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 namespace zonedial::platform {
 namespace {
 
-constexpr std::string_view kMagic = "zonedial-window-probe";
+constexpr std::string_view kMagic = "zonedial-window-frame";
 constexpr size_t kScreenBytes = 4 + kRows * kColumns * 4 + kPixelWidth * kPixelHeight;
 
 std::string screenBytes(const VideoMemory& screen) {
@@ -44,7 +44,7 @@ void readScreen(std::string_view bytes, VideoMemory& screen) {
 
 }  // namespace
 
-std::string encodeProbe(const ProbeRecord& record) {
+std::string encodeFrameRecord(const FrameRecord& record) {
   std::ostringstream head;
   head << kMagic << ' ' << record.sequence << ' ' << (record.busy ? "busy" : "shown")
        << " phase=" << (record.phase.on ? "on" : "off") << " cue=" << record.cue << '\n';
@@ -52,7 +52,7 @@ std::string encodeProbe(const ProbeRecord& record) {
   return head.str() + screenBytes(record.screen);
 }
 
-std::unique_ptr<ProbeRecord> decodeProbe(std::string_view bytes) {
+std::unique_ptr<FrameRecord> decodeFrameRecord(std::string_view bytes) {
   const size_t end = bytes.find('\n');
   if (end == std::string_view::npos) return nullptr;
   std::istringstream head{std::string(bytes.substr(0, end))};
@@ -60,7 +60,7 @@ std::unique_ptr<ProbeRecord> decodeProbe(std::string_view bytes) {
   std::string state;
   std::string phase;
   std::string cue;
-  auto record = std::make_unique<ProbeRecord>();
+  auto record = std::make_unique<FrameRecord>();
   if (!(head >> magic >> record->sequence >> state >> phase >> cue) || magic != kMagic) {
     return nullptr;
   }
@@ -74,21 +74,15 @@ std::unique_ptr<ProbeRecord> decodeProbe(std::string_view bytes) {
   return record;
 }
 
-std::unique_ptr<WindowProbe> WindowProbe::fromEnvironment() {
-  const char* dir = std::getenv("ZONEDIAL_WINDOW_PROBE");
-  if (dir == nullptr || *dir == '\0') return nullptr;
-  return std::make_unique<WindowProbe>(dir);
-}
-
-void WindowProbe::drawing() {
-  ProbeRecord record;
+void WindowFrameLog::drawing() {
+  FrameRecord record;
   record.sequence = ++sequence_;
   record.busy = true;
   write(record);
 }
 
-void WindowProbe::drawn(const VideoMemory& screen, BlinkPhase phase, const std::string& cue) {
-  auto record = std::make_unique<ProbeRecord>();
+void WindowFrameLog::drawn(const VideoMemory& screen, BlinkPhase phase, const std::string& cue) {
+  auto record = std::make_unique<FrameRecord>();
   record->sequence = sequence_;
   record->phase = phase;
   record->cue = cue.empty() ? "none" : cue;
@@ -96,12 +90,12 @@ void WindowProbe::drawn(const VideoMemory& screen, BlinkPhase phase, const std::
   write(*record);
 }
 
-void WindowProbe::write(const ProbeRecord& record) {
+void WindowFrameLog::write(const FrameRecord& record) {
   const std::filesystem::path file = dir_ / "shown";
   const std::filesystem::path temporary = dir_ / "shown.new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << encodeProbe(record);
+    out << encodeFrameRecord(record);
   }
   std::rename(temporary.c_str(), file.c_str());
 }

@@ -1,7 +1,8 @@
-// The window's keyboard as the old one: characters come from text input
-// (UTF-8, made code page 437), the keys without a character from key-down
-// events. Pure over SDL's key codes, so the table can be checked without a
-// display.
+// The window's keyboard as the old one, shared by the window and the web
+// page (which hands its key events over as SDL key codes): characters come
+// from text input (UTF-8, made code page 437), the keys without a character
+// from key-down events. Pure over SDL's key codes (headers only, no SDL
+// library), so the table can be checked without a display.
 #pragma once
 
 #include <SDL_keycode.h>

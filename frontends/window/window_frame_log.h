@@ -1,4 +1,4 @@
-// For tests only (ZONEDIAL_WINDOW_PROBE=DIR): what the window shows, so a
+// For tests only (WindowOptions::frameLogDir): what the window shows, so a
 // test can read the window's pixels back from the display and compare them
 // with the video memory rendered by the frame code. Before each drawing the
 // file DIR/shown says "busy", after it the drawn screen and blink phase; a
@@ -17,7 +17,7 @@
 
 namespace zonedial::platform {
 
-struct ProbeRecord {
+struct FrameRecord {
   long sequence = 0;
   bool busy = false;
   BlinkPhase phase;
@@ -25,22 +25,19 @@ struct ProbeRecord {
   VideoMemory screen;
 };
 
-std::string encodeProbe(const ProbeRecord& record);
+std::string encodeFrameRecord(const FrameRecord& record);
 // Nothing for bytes that are not a whole record.
-std::unique_ptr<ProbeRecord> decodeProbe(std::string_view bytes);
+std::unique_ptr<FrameRecord> decodeFrameRecord(std::string_view bytes);
 
-class WindowProbe {
+class WindowFrameLog {
  public:
-  explicit WindowProbe(std::filesystem::path dir) : dir_(std::move(dir)) {}
-
-  // Made from ZONEDIAL_WINDOW_PROBE, or nothing when it is not set.
-  static std::unique_ptr<WindowProbe> fromEnvironment();
+  explicit WindowFrameLog(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
   void drawing();
   void drawn(const VideoMemory& screen, BlinkPhase phase, const std::string& cue);
 
  private:
-  void write(const ProbeRecord& record);
+  void write(const FrameRecord& record);
 
   std::filesystem::path dir_;
   long sequence_ = 0;

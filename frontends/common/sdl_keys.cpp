@@ -1,4 +1,4 @@
-#include "frontends/window/window_keys.h"
+#include "frontends/common/sdl_keys.h"
 
 #include <array>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "frontends/window/window_probe.h"
+#include "frontends/window/window_frame_log.h"
 
 #include <gtest/gtest.h>
 
 namespace zonedial::platform {
 namespace {
 
-TEST(WindowProbe, RecordsComeBackAsWritten) {
-  auto record = std::make_unique<ProbeRecord>();
+TEST(WindowFrameLog, RecordsComeBackAsWritten) {
+  auto record = std::make_unique<FrameRecord>();
   record->sequence = 42;
   record->phase.on = false;
   record->cue = "pause=2001";
@@ -16,8 +16,8 @@ TEST(WindowProbe, RecordsComeBackAsWritten) {
   record->screen.cursorVisible = true;
   record->screen.cell(25, 80) = Cell{0xDB, 31, 15, true};
   record->screen.pixel(639, 199) = 15;
-  const std::string bytes = encodeProbe(*record);
-  const auto back = decodeProbe(bytes);
+  const std::string bytes = encodeFrameRecord(*record);
+  const auto back = decodeFrameRecord(bytes);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->sequence, 42);
   EXPECT_FALSE(back->busy);
@@ -31,13 +31,13 @@ TEST(WindowProbe, RecordsComeBackAsWritten) {
   EXPECT_EQ(back->screen.pixels, record->screen.pixels);
 
   record->busy = true;
-  const auto busy = decodeProbe(encodeProbe(*record));
+  const auto busy = decodeFrameRecord(encodeFrameRecord(*record));
   ASSERT_NE(busy, nullptr);
   EXPECT_TRUE(busy->busy);
   // A record cut short is no record.
-  EXPECT_EQ(decodeProbe(bytes.substr(0, bytes.size() - 1)), nullptr);
-  EXPECT_EQ(decodeProbe("zonedial-window-probe 1 shown"), nullptr);
-  EXPECT_EQ(decodeProbe(""), nullptr);
+  EXPECT_EQ(decodeFrameRecord(bytes.substr(0, bytes.size() - 1)), nullptr);
+  EXPECT_EQ(decodeFrameRecord("zonedial-window-frame 1 shown"), nullptr);
+  EXPECT_EQ(decodeFrameRecord(""), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The mode-8 picture as a real image in the terminal: which protocol draws
+// it (the setting, or for `auto` the start-up queries), where it goes for
+// the terminal's cell size, the image the terminal holds, when the next one
+// is due, and taking it off again. Images are written straight to the
+// terminal's output around curses, the cursor saved and restored, so curses
+// finds the terminal as it left it.
+//
+// The picture goes out at most once a frame (kFrameInterval) while drawing
+// goes on, always when the program is about to hold the screen, and not at
+// all while it does not change. A sixel image is only pixels on the screen:
+// the cells redrawn over it remove it; a kitty image is deleted.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "frontends/terminal/pixels/picture.h"
+#include "frontends/terminal/pixels/pixel_renderer.h"
+#include "frontends/terminal/pixels/terminal_probe.h"
+
+namespace zonedial::platform {
+
+// While drawing goes on, at most one picture this often (about 30 a second).
+inline constexpr std::chrono::milliseconds kFrameInterval{33};
+
+class PictureOutput {
+ public:
+  // The terminal is read on `input` and written on `output`; both belong to
+  // the caller.
+  PictureOutput(int input, int output) : input_(input), output_(output) {}
+
+  // What the start-up probe leaves for the caller.
+  struct Probed {
+    std::string typed;            // keys typed meanwhile, in order, undecoded
+    bool owesAttributes = false;  // the DA1 reply may still come late
+  };
+  // Before curses takes the terminal: settles the renderer, asking the
+  // terminal only when the setting needs its answers (terminal_probe.h). Not called (a dumb
+  // terminal), the picture is drawn in cells.
+  Probed probe(PixelsSetting setting);
+
+  PictureRenderer renderer() const { return renderer_; }
+
+  // After every change of the terminal's size (a new font size may come
+  // with it): where the picture goes, and that it goes out again.
+  void measure();
+
+  // True while the screen is shown as an image (mode 8 and a cell size that
+  // holds the picture).
+  bool active() const { return active_; }
+
+  // Takes the screen to show. Leaving mode 8 takes the image off; the cells
+  // under it must then be redrawn.
+  void take(const VideoMemory& screen);
+
+  // The cells were all redrawn (the screen cleared): the image goes out again.
+  void cellsRedrawn() { pending_ = true; }
+
+  // Sends the latest picture when it is due, with the screen's first cell at
+  // 0-based terminal row `top`, column `left`. `final`: the program is about
+  // to hold the screen, so it goes now.
+  void flush(bool final, int top, int left);
+
+  // Takes the image off the terminal (before the cells take the screen
+  // back, and on every way out); it goes out again when next flushed.
+  void remove();
+
+  // The bytes that take the image off, for the crash handler; empty for sixel.
+  std::string crashRemoval() const;
+
+ private:
+  void send(int top, int left);
+
+  int input_;
+  int output_;
+  PictureRenderer renderer_ = PictureRenderer::braille;
+  CellSize probedCell_;  // from the start-up replies, when the kernel does not know it
+  std::optional<PictureGeometry> geometry_;  // when the picture can be drawn
+  bool active_ = false;
+  PictureIndexes latest_{};  // the picture to show
+  PictureIndexes sent_{};    // the picture the terminal holds
+  bool shown_ = false;       // the terminal holds an image of ours
+  bool pending_ = false;     // latest_ is not yet on the screen
+  std::chrono::steady_clock::time_point lastSent_{};
+};
+
+}  // namespace zonedial::platform

@@ -1,0 +1,55 @@
+#include "frontends/terminal/terminal_input.h"
+
+#include <curses.h>
+
+#include <vector>
+
+namespace zonedial::platform {
+
+TerminalInput::TerminalInput(bool utf8, bool owesAttributes, const std::string& typedMeanwhile)
+    : utf8_(utf8), lateReplies_(owesAttributes) {
+  for (auto it = typedMeanwhile.rbegin(); it != typedMeanwhile.rend(); ++it) {
+    ungetch(static_cast<unsigned char>(*it));
+  }
+}
+
+void TerminalInput::read(KeyQueue& keys, const Act& act) {
+  std::vector<InputEvent> read;
+  wint_t code = 0;
+  int status = 0;
+  while ((status = wget_wch(stdscr, &code)) != ERR) {
+    read.push_back({status == KEY_CODE_YES, static_cast<uint32_t>(code)});
+  }
+  for (const InputEvent& input : lateReplies_.filter(read)) take(input, keys, act);
+}
+
+void TerminalInput::take(const InputEvent& input, KeyQueue& keys, const Act& act) {
+  const KeyEvent event = translateKey(input.functionKey, input.code, utf8_);
+  if (pasting_ && event.kind != KeyEvent::Kind::pasteEnd && event.kind != KeyEvent::Kind::resize) {
+    // Inside a paste, keys that curses decoded (arrows) are no text.
+    if (!input.functionKey) pasted_.add(input.code, utf8_);
+    return;
+  }
+  switch (event.kind) {
+    case KeyEvent::Kind::key:
+      keys.push_back(event.key);
+      break;
+    case KeyEvent::Kind::resize:
+    case KeyEvent::Kind::suspend:
+      act(event.kind);
+      break;
+    case KeyEvent::Kind::pasteStart:
+      pasting_ = true;
+      break;
+    case KeyEvent::Kind::pasteEnd: {
+      pasting_ = false;
+      const KeyQueue typed = pasted_.take();
+      keys.insert(keys.end(), typed.begin(), typed.end());
+      break;
+    }
+    case KeyEvent::Kind::none:
+      break;
+  }
+}
+
+}  // namespace zonedial::platform

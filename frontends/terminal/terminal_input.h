@@ -1,0 +1,40 @@
+// What curses reads from the terminal, as the old keyboard's keys: the
+// start-up queries' late replies taken out (late_replies.h), each event
+// translated (terminal_keys.h), and a bracketed paste gathered and typed as
+// one block. Reading never waits: curses is in no-delay mode.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "frontends/terminal/late_replies.h"
+#include "frontends/terminal/terminal_keys.h"
+#include "platform/key.h"
+
+namespace zonedial::platform {
+
+class TerminalInput {
+ public:
+  // Needs the curses screen open. `utf8`: characters are Unicode (else
+  // bytes of an ASCII locale); `owesAttributes`: the terminal may still send
+  // its DA1 reply; `typedMeanwhile`: keys typed during the start-up queries,
+  // read first, in order.
+  TerminalInput(bool utf8, bool owesAttributes, const std::string& typedMeanwhile);
+
+  // What the terminal does rather than type: it was resized, or Ctrl-Z.
+  using Act = std::function<void(KeyEvent::Kind)>;
+
+  // Reads all that curses has, appending its keys to `keys`; a resize or a
+  // suspend is handed to `act` where it came among them.
+  void read(KeyQueue& keys, const Act& act);
+
+ private:
+  void take(const InputEvent& input, KeyQueue& keys, const Act& act);
+
+  bool utf8_;
+  LateReplyFilter lateReplies_;
+  bool pasting_ = false;  // between the marks of a bracketed paste
+  PastedText pasted_;
+};
+
+}  // namespace zonedial::platform
