@@ -259,6 +259,30 @@ struct Console::Impl {
 
   void changed() { outputSinceKeyCue = true; }
 
+  // The screen is shown for a key read once after any output.
+  void showForKey() {
+    if (!outputSinceKeyCue) return;
+    frontend.present(screen, {ScreenEvent::key});
+    outputSinceKeyCue = false;
+  }
+
+  // Sleeps until a key is queued; the end of all input ends the program.
+  void waitForAnyKey() {
+    while (keys.empty()) {
+      auto result = frontend.wait(keys, std::nullopt);
+      checkWait(result);
+      if (keys.empty() && result.inputEnded) breakProgram();
+    }
+  }
+
+  // Takes the first queued key as pollKey returns it; Ctrl-Break ends the program.
+  std::string takePolledKey() {
+    Key key = keys.front();
+    keys.pop_front();
+    if (key.kind == Key::Kind::breakKey) breakProgram();
+    return key.pollText();
+  }
+
   // --- text -------------------------------------------------------------------
 
   void print(std::string_view line, bool lineEnd) {
@@ -412,10 +436,7 @@ std::string Console::promptLine(std::string_view prompt) {
 std::string Console::pollKey() {
   return impl_->trapped([&]() -> std::string {
     auto& d = *impl_;
-    if (d.outputSinceKeyCue) {
-      d.frontend.present(d.screen, {ScreenEvent::key});
-      d.outputSinceKeyCue = false;
-    }
+    d.showForKey();
     if (d.keys.empty()) {
       // Callers poll in a loop until a key comes: waiting a little here keeps
       // that loop from spinning. Headless waits for the next key or the end.
@@ -425,10 +446,16 @@ std::string Console::pollKey() {
       if (d.keys.empty() && result.inputEnded) d.breakProgram();
     }
     if (d.keys.empty()) return {};
-    Key key = d.keys.front();
-    d.keys.pop_front();
-    if (key.kind == Key::Kind::breakKey) d.breakProgram();
-    return key.pollText();
+    return d.takePolledKey();
+  });
+}
+
+std::string Console::waitKey() {
+  return impl_->trapped([&] {
+    auto& d = *impl_;
+    d.showForKey();
+    d.waitForAnyKey();
+    return d.takePolledKey();
   });
 }
 

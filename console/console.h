@@ -49,6 +49,10 @@ class Console {
   std::string promptText(std::string_view prompt, bool questionMark);
   std::string promptLine(std::string_view prompt);
   std::string pollKey();
+  // Waits for the next key and returns it as pollKey does. Sleeps in the
+  // front-end until a key, a signal or the end of input (which ends the
+  // program as Ctrl-Break does); it shows the screen as pollKey does.
+  std::string waitKey();
   void setScreenMode(int mode);
   void drawLine(int x1, int y1, int x2, int y2, int colour, int shape);
   void drawCircle(int x, int y, float radius, int colour);

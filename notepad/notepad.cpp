@@ -48,11 +48,6 @@ const std::string& store(Program& program, int slot, std::string text) {
   return kept;
 }
 
-void waitForKey(Console& console) {
-  while (console.pollKey().empty()) {
-  }
-}
-
 void showMenu(Console& console) {
   console.clearScreen();
   console.printLine(kMenuHeading);
@@ -165,7 +160,7 @@ void showMessageFile(Program& program, NotepadRun& run) {
     ++run.slot;
     if (run.slot % kPauseEvery == 1 && run.slot <= kLastPauseSlot) {
       console.printLine(kPauseLine);
-      waitForKey(console);
+      console.waitKey();
     }
   }
 }

@@ -51,21 +51,16 @@ void printLines(Console& console, const std::array<std::string_view, N>& lines) 
   for (const auto line : lines) console.printLine(line);
 }
 
-// Any key ends the wait, an extended key too; a key typed earlier ends it at once.
-void waitForKey(Console& console) {
-  while (console.pollKey().empty()) {
-  }
-}
-
 }  // namespace
 
 void showHelp(Program& program) {
   auto& console = program.console;
   console.clearScreen();
   printLines(console, kFirstPart);
-  waitForKey(console);
+  // Any key ends each page, an extended key too; a key typed earlier at once.
+  console.waitKey();
   printLines(console, kSecondPart);
-  waitForKey(console);
+  console.waitKey();
 }
 
 }  // namespace zonedial
