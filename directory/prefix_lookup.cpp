@@ -55,27 +55,50 @@ class ConsoleItems : public DirectoryItems {
   Console& console_;
 };
 
-// The stream read directly. The walks never read past the final "cat", so
-// a failure here is a fault in the stream itself.
+// One item of the stream as both reads give it.
+struct TableItem {
+  std::string text;
+  float number = 0;
+  bool isNumber = false;
+};
+
+// The stream parsed once, by the console's own data rules, for the command
+// line's many lookups in one run. Each item's number is parsed from its text
+// alone, as the data reader would parse it in place.
+const std::vector<TableItem>& directoryTable() {
+  static const std::vector<TableItem> table = [] {
+    std::vector<TableItem> items;
+    DataReader reader(directoryStream());
+    for (std::string text; reader.readText(text) == DataStatus::ok;) {
+      TableItem item{text};
+      const std::string_view record[] = {item.text};
+      DataReader one(record);
+      item.isNumber = one.readNumber(item.number) == DataStatus::ok;
+      items.push_back(std::move(item));
+    }
+    return items;
+  }();
+  return table;
+}
+
+// The parsed stream walked from its first item. The walks never read past
+// the final "cat", so a failure here is a fault in the stream itself.
 class StreamItems : public DirectoryItems {
  public:
-  StreamItems() : reader_(directoryStream()) {}
   float number() override {
-    float value = 0;
-    check(reader_.readNumber(value));
-    return value;
+    const TableItem& item = next();
+    if (!item.isNumber) throw std::logic_error("the directory stream has a text where a number is");
+    return item.number;
   }
-  std::string text() override {
-    std::string value;
-    check(reader_.readText(value));
-    return value;
-  }
+  std::string text() override { return next().text; }
 
  private:
-  static void check(DataStatus status) {
-    if (status != DataStatus::ok) throw std::logic_error("the directory stream ends early");
+  const TableItem& next() {
+    if (at_ == table_.size()) throw std::logic_error("the directory stream ends early");
+    return table_[at_++];
   }
-  DataReader reader_;
+  const std::vector<TableItem>& table_ = directoryTable();
+  std::size_t at_ = 0;
 };
 
 }  // namespace
