@@ -259,6 +259,15 @@ struct Console::Impl {
 
   void changed() { outputSinceKeyCue = true; }
 
+  // Lines written to files are synced, once for all, before the program
+  // shows the screen and waits for the user; not while keys typed or piped
+  // ahead still wait, so a long paste or pipe costs few syncs.
+  void syncBeforeWaiting() {
+    if (!files.hasUnsyncedLines()) return;
+    if (keys.empty()) checkWait(frontend.wait(keys, Clock::now()));
+    if (keys.empty()) files.syncLines();
+  }
+
   // The screen is shown for a key read once after any output.
   void showForKey() {
     if (!outputSinceKeyCue) return;
@@ -293,6 +302,7 @@ struct Console::Impl {
   }
 
   std::string readLine() {
+    syncBeforeWaiting();
     LineEditor editor(text);
     screen.cursorVisible = true;
     frontend.present(screen, {ScreenEvent::input});
@@ -436,6 +446,7 @@ std::string Console::promptLine(std::string_view prompt) {
 std::string Console::pollKey() {
   return impl_->trapped([&]() -> std::string {
     auto& d = *impl_;
+    d.syncBeforeWaiting();
     d.showForKey();
     if (d.keys.empty()) {
       // Callers poll in a loop until a key comes: waiting a little here keeps
@@ -453,6 +464,7 @@ std::string Console::pollKey() {
 std::string Console::waitKey() {
   return impl_->trapped([&] {
     auto& d = *impl_;
+    d.syncBeforeWaiting();
     d.showForKey();
     d.waitForAnyKey();
     return d.takePolledKey();
@@ -500,6 +512,7 @@ void Console::playMusic(std::string_view text) {
 void Console::pauseCount(long n) {
   impl_->trapped([&] {
     auto& d = *impl_;
+    if (n >= 1) d.syncBeforeWaiting();
     d.frontend.present(d.screen, {ScreenEvent::pause, n});
     if (n < 1) return;
     d.waitFor(Clock::now() + std::chrono::microseconds(n * d.settings.countMicroseconds));
@@ -582,6 +595,7 @@ void Console::resumeAfterError() {
 void Console::runShell(std::string_view command) {
   impl_->trapped([&] {
     auto& d = *impl_;
+    d.files.syncLines();  // the child may read the files
     d.frontend.toneDevice().stop();
     ShellSession session{d.frontend, d.screen, d.text, d.keys, d.fileSystem};
     try {

@@ -73,6 +73,8 @@ struct OpenEntry {
   FileMode mode;
   std::unique_ptr<platform::OpenFile> file;
   std::unique_ptr<BufferedSource> source;  // input files only
+  bool placed = false;    // the first line is committed: the file is in its place
+  bool unsynced = false;  // lines written since the last commit
 };
 
 // Where appended data starts: at a byte 26 among the last 128 bytes, which
@@ -212,20 +214,45 @@ void FileTable::writeLine(int number, std::string_view text) {
   const bool output = entry.mode == FileMode::output;
   const platform::IoResult before = output ? file.size() : platform::IoResult{};
   int problem = before.error != 0 ? before.error : file.write(line);
-  if (problem == 0) problem = file.commit();
+  // The first line puts the file in its place at once; later ones are
+  // written through and synced together by syncLines.
+  if (problem == 0 && !entry.placed) problem = file.commit();
   if (problem != 0) {
     if (output && before.error == 0) file.truncate(before.value);
     file.close();
     impl_->free(number);
     fail(errorFromErrno(problem, ErrnoContext::write));
   }
+  entry.unsynced = entry.placed;
+  entry.placed = true;
+}
+
+bool FileTable::hasUnsyncedLines() const {
+  for (const auto& slot : impl_->entries) {
+    if (slot && slot->unsynced) return true;
+  }
+  return false;
+}
+
+void FileTable::syncLines() {
+  for (std::size_t number = 0; number < impl_->entries.size(); ++number) {
+    auto& slot = impl_->entries[number];
+    if (!slot || !slot->unsynced) continue;
+    slot->unsynced = false;
+    if (const int problem = slot->file->commit()) {
+      slot->file->close();
+      impl_->free(static_cast<int>(number));
+      fail(errorFromErrno(problem, ErrnoContext::write));
+    }
+  }
 }
 
 void FileTable::closeAll() {
-  // Every line written is on the disk already; closing without a commit only
-  // drops an output file that has no line yet, so the old file stays.
+  // Lines not synced yet are synced; closing without a commit only drops an
+  // output file that has no line yet, so the old file stays.
   for (auto& slot : impl_->entries) {
     if (!slot) continue;
+    if (slot->unsynced) slot->file->commit();
     slot->file->close();
     slot.reset();
   }

@@ -1,7 +1,9 @@
 // The open files by number (1-255) with the old system's sequential-file
 // rules: modes, the append-at-Ctrl-Z rule, readItem and atEndOfFile over a
-// buffered reader. Each writeLine is on the disk when it returns, whole or
-// not at all; output replaces an existing file only with whole lines (the
+// buffered reader. Each writeLine is in the file when it returns, whole or
+// not at all; the first line of a file is synced at once, later ones when
+// syncLines is called (the console calls it before it waits for the user,
+// once for all lines written meanwhile). Output replaces an existing file only with whole lines (the
 // first line, or the close, puts the new file in its place), so a full disk
 // or an end of the program loses nothing that was there. Only regular files
 // are opened. Every failure throws ConsoleFailure with its error number; a
@@ -35,7 +37,12 @@ class FileTable {
   std::string readItem(int number, const std::function<void()>& whileLong = {});
   bool atEndOfFile(int number);
   void writeLine(int number, std::string_view text);
-  // Closes every open file at the program's end. Every line written is kept;
+  // Whether lines were written since their file was last synced.
+  bool hasUnsyncedLines() const;
+  // Syncs every file with such lines. A failed sync closes that file and
+  // throws its error, as a failed writeLine does.
+  void syncLines();
+  // Closes every open file at the program's end. Every line written is synced and kept;
   // an output file with no line yet is dropped and the old file stays.
   void closeAll();
 
