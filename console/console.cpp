@@ -34,6 +34,8 @@ constexpr auto kPollWait = std::chrono::milliseconds(15);
 // How long operations may run without a look at the front-end: a signal, a
 // hang-up or Ctrl-Break is seen within this, however busy the program is.
 constexpr auto kLookInterval = std::chrono::milliseconds(100);
+// The same where time does not pass (headless), counted in operations.
+constexpr long kOperationsPerLook = 4096;
 
 int entriesOf(const platform::Tone& tone) {
   return tone.frequencyHz > 0 ? 2 : 1;
@@ -89,6 +91,7 @@ struct Console::Impl {
   bool outputSinceKeyCue = true;
   long operations = 0;  // console calls so far: the report's step number
   Clock::time_point nextLook = Clock::now() + kLookInterval;
+  long sinceLook = 0;  // operations since the last look, where time does not pass
 
   // The error trap.
   std::function<void()> handler;
@@ -206,12 +209,19 @@ struct Console::Impl {
   // without waiting. Headless, time does not pass and keys count only where
   // they are read, so there it looks for the signals and the input alone.
   void lookAround() {
+    if (!frontend.realTime()) {
+      // No clock where time does not pass: a look every so many operations.
+      if (++sinceLook < kOperationsPerLook) return;
+      sinceLook = 0;
+      checkWait(frontend.wait(keys, Clock::time_point{}));
+      return;
+    }
     const auto now = Clock::now();
     if (now < nextLook) return;
     nextLook = now + kLookInterval;
-    if (frontend.realTime()) frontend.present(screen, {ScreenEvent::refresh});
+    frontend.present(screen, {ScreenEvent::refresh});
     checkWait(frontend.wait(keys, now));
-    if (frontend.realTime() && breakTyped()) {
+    if (breakTyped()) {
       keys.clear();
       breakProgram();
     }
