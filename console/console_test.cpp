@@ -66,6 +66,41 @@ TEST_F(ConsoleTest, PollKeyGivesExtendedKeysAsZeroAndScanCode) {
   EXPECT_EQ(frontend.cues.front(), platform::ScreenEvent::key);
 }
 
+// Remembers whether each wait was given a deadline.
+class DeadlineFrontend : public ScriptedFrontend {
+ public:
+  platform::WaitResult wait(platform::KeyQueue& keys,
+                            std::optional<platform::Clock::time_point> deadline,
+                            int watchFd) override {
+    deadlines.push_back(deadline.has_value());
+    return ScriptedFrontend::wait(keys, deadline, watchFd);
+  }
+  bool realTime() const override { return true; }
+  std::vector<bool> deadlines;
+};
+
+// Where time passes, a wait for any key sleeps in the front-end with no
+// deadline instead of polling it, and shows the screen first as pollKey does.
+TEST(WaitKeyTest, SleepsUntilAKeyWithoutADeadline) {
+  DeadlineFrontend frontend;
+  platform::MemoryFileSystem files;
+  Console console{frontend, files, ConsoleSettings{}};
+  frontend.script = {Key::extended(platform::scan::kF1), Key::character('x')};
+  console.printLine("Press any key");
+  EXPECT_EQ(console.waitKey(), std::string("\0;", 2));
+  EXPECT_EQ(console.waitKey(), "x");
+  EXPECT_EQ(frontend.deadlines, std::vector<bool>({false, false}));
+  EXPECT_EQ(frontend.cues, std::vector<platform::ScreenEvent>({platform::ScreenEvent::key}));
+}
+
+TEST_F(ConsoleTest, WaitKeyEndsAtBreakOrTheEndOfInput) {
+  frontend.script = {Key::ctrlBreak()};
+  EXPECT_EQ(endOf([&] { console.waitKey(); }).reason, ProgramEnd::Reason::breakKey);
+  ScriptedFrontend ended;
+  Console other{ended, files, ConsoleSettings{}};
+  EXPECT_EQ(endOf([&] { other.waitKey(); }).reason, ProgramEnd::Reason::breakKey);
+}
+
 class TrapTest : public ConsoleTest {
  protected:
   static constexpr std::string_view kRecords[] = {" ,1"};

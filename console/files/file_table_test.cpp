@@ -297,6 +297,78 @@ TEST_F(FileTableTest, CloseAndTheEndCloseEverything) {
   EXPECT_EQ(memory.openFiles(), 0);
 }
 
+// Counts the commits (syncs) of the files it opens.
+class SyncCountingFileSystem : public platform::FileSystem {
+ public:
+  explicit SyncCountingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+  platform::OpenResult open(std::string_view name, platform::OpenMode mode) override {
+    platform::OpenResult result = inner_.open(name, mode);
+    if (result.file) result.file = std::make_unique<Counted>(std::move(result.file), commits);
+    return result;
+  }
+  platform::DirectoryListing listDirectory() override { return inner_.listDirectory(); }
+  bool canRun(const std::string& hostPath) override { return inner_.canRun(hostPath); }
+  int commits = 0;
+
+ private:
+  class Counted : public platform::OpenFile {
+   public:
+    Counted(std::unique_ptr<platform::OpenFile> inner, int& commits)
+        : inner_(std::move(inner)), commits_(commits) {}
+    platform::IoResult read(std::span<char> buffer) override { return inner_->read(buffer); }
+    int write(std::string_view bytes) override { return inner_->write(bytes); }
+    platform::IoResult size() override { return inner_->size(); }
+    int seek(uint64_t position) override { return inner_->seek(position); }
+    int truncate(uint64_t length) override { return inner_->truncate(length); }
+    int commit() override {
+      ++commits_;
+      return inner_->commit();
+    }
+    int close() override { return inner_->close(); }
+    platform::FileIdentity identity() const override { return inner_->identity(); }
+
+   private:
+    std::unique_ptr<platform::OpenFile> inner_;
+    int& commits_;
+  };
+  platform::FileSystem& inner_;
+};
+
+// The first line puts the file in its place at once; later lines wait for
+// one sync for all of them, and the end of the program syncs what is left.
+TEST(FileTableSyncTest, LinesAfterTheFirstAreSyncedTogether) {
+  MemoryFileSystem memory;
+  memory.addFile("MSG", "\"old\"\r\n");
+  SyncCountingFileSystem files(memory);
+  FileTable table(files);
+  table.open("MSG", 1, FileMode::output);
+  table.open("ADD", 2, FileMode::append);
+  EXPECT_FALSE(table.hasUnsyncedLines());
+
+  table.writeLine(1, "one");
+  EXPECT_EQ(files.commits, 1);
+  EXPECT_EQ(memory.content("MSG"), "\"one\"\r\n");
+  EXPECT_FALSE(table.hasUnsyncedLines());
+
+  for (const char* line : {"two", "three"}) table.writeLine(1, line);
+  table.writeLine(2, "a");
+  table.writeLine(2, "b");
+  EXPECT_EQ(files.commits, 2);  // the append file's first line
+  EXPECT_TRUE(table.hasUnsyncedLines());
+  EXPECT_EQ(memory.content("MSG"), "\"one\"\r\n\"two\"\r\n\"three\"\r\n");
+
+  table.syncLines();
+  EXPECT_EQ(files.commits, 4);  // one for each file
+  EXPECT_FALSE(table.hasUnsyncedLines());
+  table.syncLines();
+  EXPECT_EQ(files.commits, 4);
+
+  table.writeLine(1, "four");
+  table.closeAll();
+  EXPECT_EQ(files.commits, 5);
+  EXPECT_EQ(memory.content("ADD"), "\"a\"\r\n\"b\"\r\n");
+}
+
 // A file far larger than memory, produced as it is read: items are read
 // without taking in the whole file.
 class EndlessFile : public platform::OpenFile {
