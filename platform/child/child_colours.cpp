@@ -7,6 +7,7 @@ namespace zonedial::platform {
 namespace {
 
 constexpr uint8_t kBlinkOffset = 16;
+constexpr uint8_t kBright = 8;
 constexpr uint8_t kTerminalForeground = 7;
 constexpr uint8_t kTerminalBackground = 0;
 constexpr uint8_t kBlack = 0;
@@ -46,6 +47,13 @@ CellColours besideOurs(const ChildPen& pen, TextColours inForce) {
   return {foreground, background};
 }
 
+void emphasise(CellColours& colours) {
+  if (colours.foreground % kBlinkOffset < kBright &&
+      !clashes(colours.foreground, colours.background)) {
+    colours.foreground += kBright;
+  }
+}
+
 }  // namespace
 
 CellColours cellColours(const ChildPen& pen, TextColours inForce) {
@@ -59,6 +67,7 @@ CellColours cellColours(const ChildPen& pen, TextColours inForce) {
   } else {
     colours = {inForce.foreground, inForce.background};
   }
+  if (pen.emphasis) emphasise(colours);
   if (pen.blink) colours.foreground = colours.foreground % kBlinkOffset + kBlinkOffset;
   return colours;
 }

@@ -159,7 +159,12 @@ ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
   vterm_output_set_callback(
       vt,
       [](const char* bytes, std::size_t length, void* user) {
-        auto& replies = static_cast<ChildScreen*>(user)->replies_;
+        auto* self = static_cast<ChildScreen*>(user);
+        if (self->keyboard_ != nullptr) {
+          self->keyboard_->append(bytes, length);
+          return;
+        }
+        auto& replies = self->replies_;
         const std::string reply = ourReply({bytes, length});
         if (replies.size() + reply.size() <= kMaxReplyBytes) replies += reply;
       },
@@ -216,6 +221,7 @@ Cell ChildScreen::landCell(int row, int column) const {
       emulator_->paletteIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
       cell.attrs.reverse != 0,
       cell.attrs.blink != 0,
+      cell.attrs.underline != 0 || cell.attrs.italic != 0,
   };
   const CellColours colours = cellColours(pen, colours_);
   // Blank cells and the right half of a wide character show as spaces.
@@ -240,6 +246,34 @@ void ChildScreen::land(VideoMemory& screen) const {
 
 std::string ChildScreen::takeReplies() {
   return std::exchange(replies_, {});
+}
+
+template <typename Press>
+std::string ChildScreen::keyboardOutput(Press press) {
+  std::string out;
+  keyboard_ = &out;
+  press(emulator_->vt.get());
+  keyboard_ = nullptr;
+  return out;
+}
+
+// libvterm 0.1.4 keeps these modes to itself; its own keyboard, which sends
+// by them, tells them: what Up and Enter would send.
+KeyModes ChildScreen::keyModes() {
+  const auto sent = [this](VTermKey key) {
+    return keyboardOutput([key](VTerm* vt) { vterm_keyboard_key(vt, key, VTERM_MOD_NONE); });
+  };
+  return KeyModes{
+      .applicationCursor = sent(VTERM_KEY_UP) == "\x1bOA",
+      .newline = sent(VTERM_KEY_ENTER) == "\r\n",
+  };
+}
+
+std::string ChildScreen::pasteBytes(std::string_view text) {
+  std::string out = keyboardOutput(vterm_keyboard_start_paste);
+  out += text;
+  out += keyboardOutput(vterm_keyboard_end_paste);
+  return out;
 }
 
 }  // namespace zonedial::platform

@@ -245,5 +245,48 @@ TEST(ChildScreenTest, NearestPaletteIndex) {
   EXPECT_EQ(nearestPaletteIndex(0x60, 0x60, 0x60), 8);
 }
 
+TEST(ChildScreenTest, KeyModesFollowWhatTheChildSets) {
+  struct Case {
+    const char* output;
+    KeyModes modes;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\x1b[?1h", {.applicationCursor = true}},
+      {"\x1b[?1h\x1b=", {.applicationCursor = true}},  // less and top: smkx
+      {"\x1b[?1h\x1b[?1l\x1b>", {}},                   // and rmkx
+      {"\x1b[20h", {.newline = true}},
+      {"\x1b[20h\x1b[?1h", {.applicationCursor = true, .newline = true}},
+      {"\x1b[20h\x1b[20l", {}},
+      {"\x1b[?1h\x1b"
+       "c",
+       {}},  // a full reset
+  };
+  for (const Case& c : cases) {
+    ChildScreen child(VideoMemory{}, {});
+    child.feed(c.output);
+    EXPECT_EQ(child.keyModes(), c.modes) << c.output;
+    EXPECT_EQ(child.takeReplies(), "") << c.output;  // asking sends the child nothing
+  }
+}
+
+TEST(ChildScreenTest, APasteIsMarkedOnlyWhileTheChildAsksForIt) {
+  ChildScreen child(VideoMemory{}, {});
+  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  child.feed("\x1b[?2004h");
+  EXPECT_EQ(child.pasteBytes("ls"), "\x1b[200~ls\x1b[201~");
+  child.feed("\x1b[?2004l");
+  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  EXPECT_EQ(child.takeReplies(), "");
+}
+
+TEST(ChildScreenTest, UnderlineAndItalicShowBright) {
+  const VideoMemory after = childOutput(VideoMemory{}, "a\x1b[4mb\x1b[24;3mc\x1b[0md", {7, 1});
+  EXPECT_EQ(after.cell(1, 1), (Cell{'a', 7, 1, true}));
+  EXPECT_EQ(after.cell(1, 2), (Cell{'b', 15, 1, true}));
+  EXPECT_EQ(after.cell(1, 3), (Cell{'c', 15, 1, true}));
+  EXPECT_EQ(after.cell(1, 4), (Cell{'d', 7, 1, true}));
+}
+
 }  // namespace
 }  // namespace zonedial::platform

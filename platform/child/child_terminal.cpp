@@ -14,8 +14,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/codes/key_bytes.h"
 #include "platform/child/session_processes.h"
+#include "platform/codes/key_bytes.h"
 
 namespace zonedial::platform {
 
@@ -228,7 +228,11 @@ std::size_t ChildTerminal::unreadInput() const {
 }
 
 void ChildTerminal::sendKey(Key key) {
-  sendBytes(keyBytes(key));
+  if (screen_) sendBytes(keyBytes(key, screen_->keyModes()));
+}
+
+void ChildTerminal::sendPaste(std::string_view text) {
+  if (screen_) sendBytes(screen_->pasteBytes(text));
 }
 
 void ChildTerminal::sendBytes(std::string_view bytes) {
