@@ -12,6 +12,7 @@ constexpr uint8_t kTerminalForeground = 7;
 constexpr uint8_t kTerminalBackground = 0;
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kLightGrey = 7;
+constexpr uint8_t kDarkGrey = 8;
 
 uint8_t shownBackground(uint8_t background) {
   return background & 7;
@@ -54,6 +55,18 @@ void emphasise(CellColours& colours) {
   }
 }
 
+// The dim twin: a bright colour without its intensity, light grey as dark grey.
+uint8_t dimTwin(uint8_t colour) {
+  if (colour >= kBright) return colour - kBright;
+  return colour == kLightGrey ? kDarkGrey : colour;
+}
+
+void dim(CellColours& colours) {
+  const uint8_t blink = colours.foreground / kBlinkOffset * kBlinkOffset;
+  const uint8_t foreground = dimTwin(colours.foreground % kBlinkOffset);
+  if (!oneColour(foreground, colours.background)) colours.foreground = foreground + blink;
+}
+
 }  // namespace
 
 CellColours cellColours(const ChildPen& pen, TextColours inForce) {
@@ -68,6 +81,7 @@ CellColours cellColours(const ChildPen& pen, TextColours inForce) {
     colours = {inForce.foreground, inForce.background};
   }
   if (pen.emphasis) emphasise(colours);
+  if (pen.dim) dim(colours);
   if (pen.blink) colours.foreground = colours.foreground % kBlinkOffset + kBlinkOffset;
   return colours;
 }

@@ -9,7 +9,9 @@
 // half (or by its opposite, where that is the same colour too). A background
 // shows only its low three bits. Underline and italic, which the text screen
 // cannot draw, brighten a dim foreground, unless it would then drown in a
-// background of its own colour.
+// background of its own colour; faint shows a bright foreground as its dim
+// twin and light grey as dark grey, unless that would hide it, and wins over
+// underline.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@ struct ChildPen {
   bool reverse = false;
   bool blink = false;
   bool emphasis = false;  // underline or italic: shown as the bright twin of the foreground
+  bool dim = false;       // faint: shown as the dim twin of the foreground
 };
 
 struct CellColours {

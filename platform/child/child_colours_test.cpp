@@ -49,6 +49,13 @@ TEST(ChildColoursTest, CellColours) {
       {"underlined and blinking", {kDefault, kDefault, false, true, true}, {7, 0}, {31, 0}},
       {"underlined reverse", {kDefault, kDefault, true, false, true}, {7, 0}, {8, 7}},
       {"underlined would drown", {4, 4, false, false, true}, {7, 0}, {4, 4}},
+      // Faint shows the dim twin where that still reads, and wins over underline.
+      {"faint white", {kDefault, kDefault, false, false, false, true}, {15, 1}, {7, 1}},
+      {"faint light grey", {kDefault, kDefault, false, false, false, true}, {7, 1}, {8, 1}},
+      {"faint red stays", {4, kDefault, false, false, false, true}, {7, 0}, {4, 0}},
+      {"faint keeps blink", {kDefault, kDefault, false, true, false, true}, {15, 1}, {23, 1}},
+      {"faint would hide", {kDefault, kDefault, false, false, false, true}, {15, 7}, {15, 7}},
+      {"faint and underlined", {kDefault, kDefault, false, false, true, true}, {7, 1}, {7, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(cellColours(c.pen, c.inForce), c.expected) << c.name;
 }

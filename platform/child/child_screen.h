@@ -58,6 +58,8 @@ class ChildScreen {
   // What the emulator's keyboard sends for `press`, instead of a reply.
   template <typename Press>
   std::string keyboardOutput(Press press);
+  // Passes on the parameters held back of a sequence that is no SGR after all.
+  void releaseHeld(std::string& safe);
 
   // Where the bytes stand in a control sequence, across feeds (see feed).
   enum class Sequence : uint8_t { none, escape, parameters, dropping };
@@ -65,6 +67,8 @@ class ChildScreen {
   std::unique_ptr<Emulator> emulator_;
   Sequence sequence_ = Sequence::none;
   int separators_ = 0;
+  bool holding_ = false;  // the sequence's parameters are held in held_ until its end
+  std::string held_;
   std::array<Cell, kRows * kColumns> original_;
   TextColours colours_;
   std::string replies_;
