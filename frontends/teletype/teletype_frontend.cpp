@@ -171,7 +171,7 @@ WaitResult TeletypeFrontend::wait(KeyQueue& keys, std::optional<Clock::time_poin
     if (pending.terminate != 0) return {.terminatingSignal = pending.terminate};
     if (output_.error() != 0) return {.outputError = output_.error()};
     if (pending.breakKey) {
-      keys.push_back(pending.lastWasQuit ? Key::ctrlBackslash() : Key::ctrlBreak());
+      keys.push_back(Key::ctrlBreak());
       printer_.cursorMoved();  // the terminal echoed ^C or ^\ where the cursor was
       return {};
     }

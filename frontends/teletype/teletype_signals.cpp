@@ -13,9 +13,6 @@ namespace {
 
 // What the handler may reach: a signal handler can reach no object.
 volatile std::sig_atomic_t breakPipeWriteFd = -1;
-// What the pipe carries for each signal the terminal sent.
-constexpr char kInterruptMark = 1;
-constexpr char kQuitMark = 2;
 // The common catcher's handlers for SIGINT and SIGQUIT, for the signals a
 // program sent.
 void (*volatile catcherForInterrupt)(int) = nullptr;
@@ -25,7 +22,7 @@ extern "C" void onKeySignal(int signal, siginfo_t* info, void* /*context*/) {
   const int savedErrno = errno;
   // The terminal's line discipline sends them as the kernel; kill() as a user.
   if (info != nullptr && info->si_code == SI_KERNEL) {
-    const char byte = signal == SIGQUIT ? kQuitMark : kInterruptMark;
+    const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(breakPipeWriteFd, &byte, 1);
   } else {
     void (*catcher)(int) = signal == SIGINT ? catcherForInterrupt : catcherForQuit;
@@ -74,11 +71,7 @@ TeletypeSignals::~TeletypeSignals() {
 TeletypeSignals::Pending TeletypeSignals::take() {
   Pending pending;
   std::array<char, 64> drained{};
-  ssize_t got = 0;
-  while ((got = ::read(breaks_[0], drained.data(), drained.size())) > 0) {
-    pending.breakKey = true;
-    pending.lastWasQuit = drained[static_cast<std::size_t>(got - 1)] == kQuitMark;
-  }
+  while (::read(breaks_[0], drained.data(), drained.size()) > 0) pending.breakKey = true;
   pending.terminate = terminations_.take();
   return pending;
 }

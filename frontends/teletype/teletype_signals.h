@@ -22,9 +22,8 @@ namespace zonedial::platform {
 class TeletypeSignals {
  public:
   struct Pending {
-    int terminate = 0;         // the first ending signal; it stays reported
-    bool breakKey = false;     // Ctrl-C or Ctrl-\ typed since the last take
-    bool lastWasQuit = false;  // of those, the last was Ctrl-\ (SIGQUIT)
+    int terminate = 0;      // the first ending signal; it stays reported
+    bool breakKey = false;  // Ctrl-C or Ctrl-\ typed since the last take
   };
 
   TeletypeSignals();  // throws std::system_error when no pipe can be made

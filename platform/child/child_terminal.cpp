@@ -44,13 +44,22 @@ bool isTerminalSizeVariable(std::string_view entry) {
   return false;
 }
 
+// The terminal description the child gets. The emulator carries out every
+// capability of the standard "xterm" entry (application cursor keys, the
+// alternate screen, scrolling regions, repeat, 8 colours and their bright
+// twins) but invisible text and left-right margins, which no full-screen
+// program needs; "xterm-256color" would promise shades that land as the
+// nearest of our 16, "xterm-16color" is missing on many systems, and a
+// description of our own would be unknown on the hosts a child reaches.
+constexpr const char* kChildTerm = "TERM=xterm";
+
 ExecImage makeExecImage(const std::vector<std::string>& argv) {
   ExecImage image;
   std::vector<std::string> environment;
   for (char** entry = environ; entry && *entry; ++entry) {
     if (!isTerminalSizeVariable(*entry)) environment.emplace_back(*entry);
   }
-  environment.emplace_back("TERM=xterm");
+  environment.emplace_back(kChildTerm);
   image.strings.reserve(argv.size() + environment.size());
   image.strings.insert(image.strings.end(), argv.begin(), argv.end());
   image.strings.insert(image.strings.end(), environment.begin(), environment.end());
