@@ -288,19 +288,15 @@ TEST(ChildScreenTest, FaintShowsDim) {
     uint8_t foreground;
   };
   const Case cases[] = {
-      {"\x1b[2mx", 8},
-      {"\x1b[02mx", 8},
+      {"\x1b[2mx", 8},          {"\x1b[02mx", 8},
       {"\x1b[1;2mx", 8},  // bold and faint: dim all the same
-      {"\x1b[2;22mx", 7},
-      {"\x1b[2m\x1b[22mx", 7},
-      {"\x1b[2m\x1b[mx", 7},
-      {"\x1b[2m\x1b[1mx", 8},  // bold does not end faint
-      {"\x1b[38;2;2;2;2mx", 0},
-      {"\x1b[48;5;2mx", 7},
+      {"\x1b[2;22mx", 7},       {"\x1b[2m\x1b[22mx", 7},
+      {"\x1b[2m\x1b[mx", 7},    {"\x1b[2m\x1b[1mx", 8},  // bold does not end faint
+      {"\x1b[38;2;2;2;2mx", 0}, {"\x1b[48;5;2mx", 7},
       {"\x1b[38;5;2;2mx", 2},  // green, then faint: green has no dim twin
       {"\x1b[38:5:9;2mx", 4},  // bright red, faint
-      {"\x1b[?2mx", 7},  // no SGR
-      {"\x1b[2\nmx", 8},  // a control inside acts at once, the sequence goes on
+      {"\x1b[?2mx", 7},        // no SGR
+      {"\x1b[2\nmx", 8},       // a control inside acts at once, the sequence goes on
   };
   for (const Case& c : cases) {
     const VideoMemory after = childOutput(VideoMemory{}, c.output, {7, 0});
