@@ -13,7 +13,7 @@ struct Key {
   enum class Kind : uint8_t {
     character,  // code is a code page 437 byte (13 Enter, 8 Backspace, 27 Esc, 3 Ctrl-C)
     extended,   // code is the scan code of a key without a character (arrows, F1...)
-    breakKey,   // Ctrl-Break: ends the program wherever it is read
+    breakKey,   // Ctrl-Break: ends the program wherever it is read (code: see ctrlBackslash)
   };
   Kind kind = Kind::character;
   uint8_t code = 0;
@@ -21,6 +21,9 @@ struct Key {
   static constexpr Key character(uint8_t c) { return {Kind::character, c}; }
   static constexpr Key extended(uint8_t scan) { return {Kind::extended, scan}; }
   static constexpr Key ctrlBreak() { return {Kind::breakKey, 0}; }
+  // Ctrl-Break as typed on a keyboard without a Break key: the same to the
+  // program, but a child program on our terminal gets its quit character.
+  static constexpr Key ctrlBackslash() { return {Kind::breakKey, 0x1C}; }
   bool operator==(const Key&) const = default;
 
   // What pollKey returns for this key: one character, or a zero and the scan code.

@@ -88,7 +88,7 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
     if (sym == SDLK_v) return {WindowKeyAction::Kind::paste, {}};
   }
   if (controlOnly(mod)) {
-    if (sym == SDLK_BACKSLASH) return press(Key::ctrlBreak());
+    if (sym == SDLK_BACKSLASH) return press(Key::ctrlBackslash());
     if (sym >= SDLK_a && sym <= SDLK_z) {
       return press(Key::character(static_cast<uint8_t>(sym - SDLK_a + 1)));
     }

@@ -32,7 +32,7 @@ TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
       {SDLK_c, KMOD_LCTRL | KMOD_RALT, none},  // AltGr: its text comes as text input
       {SDLK_PAUSE, KMOD_LCTRL, key(Key::ctrlBreak())},
       {SDLK_PAUSE, KMOD_NONE, none},
-      {SDLK_BACKSLASH, KMOD_RCTRL, key(Key::ctrlBreak())},
+      {SDLK_BACKSLASH, KMOD_RCTRL, key(Key::ctrlBackslash())},
       {SDLK_BACKSLASH, KMOD_NONE, none},
       {SDLK_UP, KMOD_NONE, key(Key::extended(scan::kUp))},
       {SDLK_DOWN, KMOD_NONE, key(Key::extended(scan::kDown))},

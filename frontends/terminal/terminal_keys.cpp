@@ -90,7 +90,7 @@ KeyEvent characterEvent(uint32_t code, bool utf8) {
     case 0x7F:
       return key(Key::character(ascii::kBackspace));
     case kCtrlBreakByte:
-      return key(Key::ctrlBreak());
+      return key(Key::ctrlBackslash());
     case kSuspendByte:
       return {KeyEvent::Kind::suspend, {}};
     default:

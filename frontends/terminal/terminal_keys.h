@@ -4,7 +4,8 @@
 // addMissingKeySequences.
 //
 // Ctrl-Break has no key of its own on a terminal: Ctrl-\ (byte 0x1C) stands
-// for it (raw mode keeps that byte from raising SIGQUIT). Ctrl-Z suspends
+// for it (raw mode keeps that byte from raising SIGQUIT), as Key::ctrlBackslash,
+// so that a child program still gets it as its quit character. Ctrl-Z suspends
 // the program as in any terminal program.
 //
 // A bracketed paste (ESC[200~ text ESC[201~, asked for by

@@ -46,7 +46,7 @@ TEST(TerminalKeys, CursesCodesBecomeOldKeyboardKeys) {
       {false, 0x08, keyEvent(Key::character(ascii::kBackspace))},
       {false, 0x03, keyEvent(Key::character(ascii::kCtrlC))},
       {false, 0x1B, keyEvent(Key::character(ascii::kEscape))},
-      {false, 0x1C, keyEvent(Key::ctrlBreak())},
+      {false, 0x1C, keyEvent(Key::ctrlBackslash())},
       {false, 0x1A, {KeyEvent::Kind::suspend, {}}},
       {false, '5', keyEvent(Key::character('5'))},
       {false, 0xE9, keyEvent(Key::character(0x82))},  // e acute is CP437 130
@@ -138,7 +138,7 @@ TEST_P(TerminalKeysByType, EveryKeyArrivesWithItsMeaning) {
   } extra[] = {
       {"\033[1~", Key::extended(scan::kHome)},   {"\033[4~", Key::extended(scan::kEnd)},
       {"\033[3~", Key::extended(scan::kDelete)}, {"\r", Key::character(ascii::kEnter)},
-      {"\x03", Key::character(ascii::kCtrlC)},   {"\x1c", Key::ctrlBreak()},
+      {"\x03", Key::character(ascii::kCtrlC)},   {"\x1c", Key::ctrlBackslash()},
   };
   for (const auto& e : extra) {
     EXPECT_EQ(typed(e.bytes), std::vector<KeyEvent>{keyEvent(e.expected)}) << GetParam();

@@ -46,8 +46,8 @@ TEST(DomKeys, KeyDownsAsTheWindowMapsThem) {
       // Ctrl-Break: Ctrl+Pause (named Cancel by browsers) and Ctrl+\.
       {{"Cancel", "Pause", true}, {Key::ctrlBreak()}, true},
       {{"Pause", "Pause", true}, {Key::ctrlBreak()}, true},
-      {{"\\", "Backslash", true}, {Key::ctrlBreak()}, true},
-      {{"#", "Backslash", true}, {Key::ctrlBreak()}, true},
+      {{"\\", "Backslash", true}, {Key::ctrlBackslash()}, true},
+      {{"#", "Backslash", true}, {Key::ctrlBackslash()}, true},
       {{"Pause", "Pause"}, {}, false},
       {{"\\", "Backslash"}, {Key::character('\\')}, true},
       // AltGr (Ctrl and Alt) types its character.

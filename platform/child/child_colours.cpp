@@ -7,10 +7,12 @@ namespace zonedial::platform {
 namespace {
 
 constexpr uint8_t kBlinkOffset = 16;
+constexpr uint8_t kBright = 8;
 constexpr uint8_t kTerminalForeground = 7;
 constexpr uint8_t kTerminalBackground = 0;
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kLightGrey = 7;
+constexpr uint8_t kDarkGrey = 8;
 
 uint8_t shownBackground(uint8_t background) {
   return background & 7;
@@ -46,6 +48,25 @@ CellColours besideOurs(const ChildPen& pen, TextColours inForce) {
   return {foreground, background};
 }
 
+void emphasise(CellColours& colours) {
+  if (colours.foreground % kBlinkOffset < kBright &&
+      !clashes(colours.foreground, colours.background)) {
+    colours.foreground += kBright;
+  }
+}
+
+// The dim twin: a bright colour without its intensity, light grey as dark grey.
+uint8_t dimTwin(uint8_t colour) {
+  if (colour >= kBright) return colour - kBright;
+  return colour == kLightGrey ? kDarkGrey : colour;
+}
+
+void dim(CellColours& colours) {
+  const uint8_t blink = colours.foreground / kBlinkOffset * kBlinkOffset;
+  const uint8_t foreground = dimTwin(colours.foreground % kBlinkOffset);
+  if (!oneColour(foreground, colours.background)) colours.foreground = foreground + blink;
+}
+
 }  // namespace
 
 CellColours cellColours(const ChildPen& pen, TextColours inForce) {
@@ -59,6 +80,8 @@ CellColours cellColours(const ChildPen& pen, TextColours inForce) {
   } else {
     colours = {inForce.foreground, inForce.background};
   }
+  if (pen.emphasis) emphasise(colours);
+  if (pen.dim) dim(colours);
   if (pen.blink) colours.foreground = colours.foreground % kBlinkOffset + kBlinkOffset;
   return colours;
 }

@@ -7,7 +7,11 @@
 // (black on light grey for the defaults), and a default half that would show
 // the child's colour or its bright or dim twin is replaced by that pair's
 // half (or by its opposite, where that is the same colour too). A background
-// shows only its low three bits.
+// shows only its low three bits. Underline and italic, which the text screen
+// cannot draw, brighten a dim foreground, unless it would then drown in a
+// background of its own colour; faint shows a bright foreground as its dim
+// twin and light grey as dark grey, unless that would hide it, and wins over
+// underline.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,8 @@ struct ChildPen {
   std::optional<uint8_t> background;
   bool reverse = false;
   bool blink = false;
+  bool emphasis = false;  // underline or italic: shown as the bright twin of the foreground
+  bool dim = false;       // faint: shown as the dim twin of the foreground
 };
 
 struct CellColours {

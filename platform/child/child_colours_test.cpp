@@ -42,6 +42,20 @@ TEST(ChildColoursTest, CellColours) {
       {"our light grey hides in light grey", {kDefault, 7}, {7, 0}, {0, 7}},
       {"our red on a bright red background", {kDefault, 12}, {12, 0}, {7, 12}},
       {"our black hides in black", {kDefault, 0}, {0, 7}, {7, 0}},
+      // Underline and italic brighten a dim foreground where that still reads.
+      {"underlined defaults", {kDefault, kDefault, false, false, true}, {7, 1}, {15, 1}},
+      {"underlined bright stays", {kDefault, kDefault, false, false, true}, {15, 1}, {15, 1}},
+      {"underlined colour", {2, kDefault, false, false, true}, {7, 0}, {10, 0}},
+      {"underlined and blinking", {kDefault, kDefault, false, true, true}, {7, 0}, {31, 0}},
+      {"underlined reverse", {kDefault, kDefault, true, false, true}, {7, 0}, {8, 7}},
+      {"underlined would drown", {4, 4, false, false, true}, {7, 0}, {4, 4}},
+      // Faint shows the dim twin where that still reads, and wins over underline.
+      {"faint white", {kDefault, kDefault, false, false, false, true}, {15, 1}, {7, 1}},
+      {"faint light grey", {kDefault, kDefault, false, false, false, true}, {7, 1}, {8, 1}},
+      {"faint red stays", {4, kDefault, false, false, false, true}, {7, 0}, {4, 0}},
+      {"faint keeps blink", {kDefault, kDefault, false, true, false, true}, {15, 1}, {23, 1}},
+      {"faint would hide", {kDefault, kDefault, false, false, false, true}, {15, 7}, {15, 7}},
+      {"faint and underlined", {kDefault, kDefault, false, false, true, true}, {7, 1}, {7, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(cellColours(c.pen, c.inForce), c.expected) << c.name;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/codes/near_glyphs.h"
 
@@ -27,6 +28,15 @@ constexpr std::size_t kMaxReplyBytes = 4096;
 constexpr int kMostSeparators = 15;
 constexpr char kCancel = 0x18;
 constexpr uint8_t kSubstitute = 0x1a;
+
+// libvterm 0.1.4 drops faint (SGR 2) without a trace, so it travels as a
+// font the emulator keeps (SGR 11, font 1), and normal intensity (22) ends
+// that too (10, the first font). A child has no other use for fonts.
+constexpr std::string_view kDimAsFont = "11";
+constexpr std::string_view kNormalFont = "10";
+constexpr unsigned kDimFont = 1;
+// An SGR is held back until its end to be rewritten; a longer one goes as it is.
+constexpr std::size_t kMostHeldBytes = 128;
 
 // libvterm 0.1.4 answers the device attributes as a VT100, though it does
 // what a VT220 with colours does; programs test only what the answer claims.
@@ -98,6 +108,53 @@ std::string ourReply(std::string_view reply) {
   return std::string(reply);
 }
 
+bool isSgrParameterByte(uint8_t byte) {
+  return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':';
+}
+
+std::string_view withoutLeadingZeros(std::string_view field) {
+  return field.substr(std::min(field.find_first_not_of('0'), field.size()));
+}
+
+// How many fields after 38, 48 or 58 name the colour: 5;n or 2;r;g;b.
+int colourFields(std::string_view kind) {
+  if (kind == "5") return 2;
+  if (kind == "2") return 4;
+  return 0;
+}
+
+// The parameters of an SGR with faint as a font (see kDimAsFont), adding a
+// separator only while the emulator can hold it.
+std::string withDimAsFont(std::string_view parameters, int separators) {
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = parameters.find(';', at);
+    fields.push_back(parameters.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  std::string out;
+  int colourLeft = 0;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ';';
+    const std::string_view field = withoutLeadingZeros(fields[i]);
+    if (colourLeft > 0) {
+      --colourLeft;
+    } else if (field == "38" || field == "48" || field == "58") {
+      if (i + 1 < fields.size()) colourLeft = colourFields(withoutLeadingZeros(fields[i + 1]));
+    } else if (field == "2") {
+      out += kDimAsFont;
+      continue;
+    } else if (field == "22" && separators < kMostSeparators) {
+      out.append(fields[i]).append(";").append(kNormalFont);
+      ++separators;
+      continue;
+    }
+    out += fields[i];
+  }
+  return out;
+}
+
 VTermColor rgbOf(uint32_t value) {
   VTermColor colour;
   vterm_color_rgb(&colour, static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
@@ -159,7 +216,12 @@ ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
   vterm_output_set_callback(
       vt,
       [](const char* bytes, std::size_t length, void* user) {
-        auto& replies = static_cast<ChildScreen*>(user)->replies_;
+        auto* self = static_cast<ChildScreen*>(user);
+        if (self->keyboard_ != nullptr) {
+          self->keyboard_->append(bytes, length);
+          return;
+        }
+        auto& replies = self->replies_;
         const std::string reply = ourReply({bytes, length});
         if (replies.size() + reply.size() <= kMaxReplyBytes) replies += reply;
       },
@@ -169,17 +231,26 @@ ChildScreen::ChildScreen(const VideoMemory& screen, TextColours colours)
 
 ChildScreen::~ChildScreen() = default;
 
+void ChildScreen::releaseHeld(std::string& safe) {
+  safe += held_;
+  held_.clear();
+  holding_ = false;
+}
+
 // Passes the bytes on, but cancels a control sequence that has more
-// parameters than the emulator can hold and drops the rest of it. The state
-// carries over between feeds, since a read may end in mid-sequence.
+// parameters than the emulator can hold and drops the rest of it, and
+// rewrites faint in an SGR (see withDimAsFont). The state carries over
+// between feeds, since a read may end in mid-sequence.
 void ChildScreen::feed(std::string_view bytes) {
   std::string safe;
   safe.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte == 0x1b) {
+      releaseHeld(safe);
       sequence_ = Sequence::escape;
     } else if (byte == static_cast<uint8_t>(kCancel) || byte == kSubstitute) {
+      releaseHeld(safe);
       sequence_ = Sequence::none;  // the terminal's own cancel
     } else if (byte < 0x20 || (sequence_ == Sequence::escape && (byte < 0x30 || byte > 0x7e))) {
       // Other controls act inside a sequence without ending it; after ESC
@@ -187,6 +258,7 @@ void ChildScreen::feed(std::string_view bytes) {
     } else if (sequence_ == Sequence::escape) {
       sequence_ = byte == '[' ? Sequence::parameters : Sequence::none;
       separators_ = 0;
+      holding_ = sequence_ == Sequence::parameters;
     } else if (sequence_ != Sequence::none) {
       // Only a final byte ends the sequence; whatever else comes is inside it.
       const bool final = byte >= 0x40 && byte <= 0x7e;
@@ -194,9 +266,21 @@ void ChildScreen::feed(std::string_view bytes) {
       if (final) sequence_ = Sequence::none;
       if (dropping) continue;
       if ((byte == ';' || byte == ':') && ++separators_ > kMostSeparators) {
+        held_.clear();  // cancelled, it would change nothing
+        holding_ = false;
         sequence_ = Sequence::dropping;
         safe += kCancel;
         continue;
+      }
+      if (holding_ && final && byte == 'm') {
+        safe += withDimAsFont(held_, separators_);
+        held_.clear();
+        holding_ = false;
+      } else if (holding_ && isSgrParameterByte(byte) && held_.size() < kMostHeldBytes) {
+        held_ += c;
+        continue;
+      } else {
+        releaseHeld(safe);
       }
     }
     safe += c;
@@ -216,6 +300,8 @@ Cell ChildScreen::landCell(int row, int column) const {
       emulator_->paletteIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
       cell.attrs.reverse != 0,
       cell.attrs.blink != 0,
+      cell.attrs.underline != 0 || cell.attrs.italic != 0,
+      cell.attrs.font == kDimFont,
   };
   const CellColours colours = cellColours(pen, colours_);
   // Blank cells and the right half of a wide character show as spaces.
@@ -240,6 +326,34 @@ void ChildScreen::land(VideoMemory& screen) const {
 
 std::string ChildScreen::takeReplies() {
   return std::exchange(replies_, {});
+}
+
+template <typename Press>
+std::string ChildScreen::keyboardOutput(Press press) {
+  std::string out;
+  keyboard_ = &out;
+  press(emulator_->vt.get());
+  keyboard_ = nullptr;
+  return out;
+}
+
+// libvterm 0.1.4 keeps these modes to itself; its own keyboard, which sends
+// by them, tells them: what Up and Enter would send.
+KeyModes ChildScreen::keyModes() {
+  const auto sent = [this](VTermKey key) {
+    return keyboardOutput([key](VTerm* vt) { vterm_keyboard_key(vt, key, VTERM_MOD_NONE); });
+  };
+  return KeyModes{
+      .applicationCursor = sent(VTERM_KEY_UP) == "\x1bOA",
+      .newline = sent(VTERM_KEY_ENTER) == "\r\n",
+  };
+}
+
+std::string ChildScreen::pasteBytes(std::string_view text) {
+  std::string out = keyboardOutput(vterm_keyboard_start_paste);
+  out += text;
+  out += keyboardOutput(vterm_keyboard_end_paste);
+  return out;
 }
 
 }  // namespace zonedial::platform

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/child/child_colours.h"
+#include "platform/codes/key_bytes.h"
 #include "platform/video_memory.h"
 
 namespace zonedial::platform {
@@ -45,9 +46,20 @@ class ChildScreen {
   // like), to be written to the child's input; cleared by the call.
   std::string takeReplies();
 
+  // The modes the child has set that change what its keys send.
+  KeyModes keyModes();
+  // A paste as the child gets it: marked as one (ESC[200~ ... ESC[201~)
+  // while it has asked for bracketed paste, else as it is.
+  std::string pasteBytes(std::string_view text);
+
  private:
   struct Emulator;
   Cell landCell(int row, int column) const;
+  // What the emulator's keyboard sends for `press`, instead of a reply.
+  template <typename Press>
+  std::string keyboardOutput(Press press);
+  // Passes on the parameters held back of a sequence that is no SGR after all.
+  void releaseHeld(std::string& safe);
 
   // Where the bytes stand in a control sequence, across feeds (see feed).
   enum class Sequence : uint8_t { none, escape, parameters, dropping };
@@ -55,9 +67,12 @@ class ChildScreen {
   std::unique_ptr<Emulator> emulator_;
   Sequence sequence_ = Sequence::none;
   int separators_ = 0;
+  bool holding_ = false;  // the sequence's parameters are held in held_ until its end
+  std::string held_;
   std::array<Cell, kRows * kColumns> original_;
   TextColours colours_;
   std::string replies_;
+  std::string* keyboard_ = nullptr;  // while set, the emulator's output is a key's
 };
 
 // The palette index nearest to an RGB colour (squared distance; the first wins a tie).

@@ -245,5 +245,82 @@ TEST(ChildScreenTest, NearestPaletteIndex) {
   EXPECT_EQ(nearestPaletteIndex(0x60, 0x60, 0x60), 8);
 }
 
+TEST(ChildScreenTest, KeyModesFollowWhatTheChildSets) {
+  struct Case {
+    const char* output;
+    KeyModes modes;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\x1b[?1h", {.applicationCursor = true}},
+      {"\x1b[?1h\x1b=", {.applicationCursor = true}},  // less and top: smkx
+      {"\x1b[?1h\x1b[?1l\x1b>", {}},                   // and rmkx
+      {"\x1b[20h", {.newline = true}},
+      {"\x1b[20h\x1b[?1h", {.applicationCursor = true, .newline = true}},
+      {"\x1b[20h\x1b[20l", {}},
+      {"\x1b[?1h\x1b"
+       "c",
+       {}},  // a full reset
+  };
+  for (const Case& c : cases) {
+    ChildScreen child(VideoMemory{}, {});
+    child.feed(c.output);
+    EXPECT_EQ(child.keyModes(), c.modes) << c.output;
+    EXPECT_EQ(child.takeReplies(), "") << c.output;  // asking sends the child nothing
+  }
+}
+
+TEST(ChildScreenTest, APasteIsMarkedOnlyWhileTheChildAsksForIt) {
+  ChildScreen child(VideoMemory{}, {});
+  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  child.feed("\x1b[?2004h");
+  EXPECT_EQ(child.pasteBytes("ls"), "\x1b[200~ls\x1b[201~");
+  child.feed("\x1b[?2004l");
+  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  EXPECT_EQ(child.takeReplies(), "");
+}
+
+// Faint is shown dim (light grey as dark grey), wherever it stands in an SGR,
+// but a colour's own fields are no faint.
+TEST(ChildScreenTest, FaintShowsDim) {
+  struct Case {
+    const char* output;
+    uint8_t foreground;
+  };
+  const Case cases[] = {
+      {"\x1b[2mx", 8},          {"\x1b[02mx", 8},
+      {"\x1b[1;2mx", 8},  // bold and faint: dim all the same
+      {"\x1b[2;22mx", 7},       {"\x1b[2m\x1b[22mx", 7},
+      {"\x1b[2m\x1b[mx", 7},    {"\x1b[2m\x1b[1mx", 8},  // bold does not end faint
+      {"\x1b[38;2;2;2;2mx", 0}, {"\x1b[48;5;2mx", 7},
+      {"\x1b[38;5;2;2mx", 2},  // green, then faint: green has no dim twin
+      {"\x1b[38:5:9;2mx", 4},  // bright red, faint
+      {"\x1b[?2mx", 7},        // no SGR
+      {"\x1b[2\nmx", 8},       // a control inside acts at once, the sequence goes on
+  };
+  for (const Case& c : cases) {
+    const VideoMemory after = childOutput(VideoMemory{}, c.output, {7, 0});
+    const Cell cell = after.cell(after.cursorRow, after.cursorColumn - 1);
+    EXPECT_EQ(cell.character, 'x') << c.output;
+    EXPECT_EQ(cell.foreground, c.foreground) << c.output;
+  }
+}
+
+TEST(ChildScreenTest, FaintSplitAcrossFeeds) {
+  VideoMemory screen;
+  ChildScreen child(screen, {7, 0});
+  for (const char* part : {"\x1b", "[", "1;", "2", "mx"}) child.feed(part);
+  child.land(screen);
+  EXPECT_EQ(screen.cell(1, 1), (Cell{'x', 8, 0, true}));
+}
+
+TEST(ChildScreenTest, UnderlineAndItalicShowBright) {
+  const VideoMemory after = childOutput(VideoMemory{}, "a\x1b[4mb\x1b[24;3mc\x1b[0md", {7, 1});
+  EXPECT_EQ(after.cell(1, 1), (Cell{'a', 7, 1, true}));
+  EXPECT_EQ(after.cell(1, 2), (Cell{'b', 15, 1, true}));
+  EXPECT_EQ(after.cell(1, 3), (Cell{'c', 15, 1, true}));
+  EXPECT_EQ(after.cell(1, 4), (Cell{'d', 7, 1, true}));
+}
+
 }  // namespace
 }  // namespace zonedial::platform

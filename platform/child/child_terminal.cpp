@@ -14,8 +14,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/codes/key_bytes.h"
 #include "platform/child/session_processes.h"
+#include "platform/codes/key_bytes.h"
 
 namespace zonedial::platform {
 
@@ -44,13 +44,22 @@ bool isTerminalSizeVariable(std::string_view entry) {
   return false;
 }
 
+// The terminal description the child gets. The emulator carries out every
+// capability of the standard "xterm" entry (application cursor keys, the
+// alternate screen, scrolling regions, repeat, 8 colours and their bright
+// twins) but invisible text and left-right margins, which no full-screen
+// program needs; "xterm-256color" would promise shades that land as the
+// nearest of our 16, "xterm-16color" is missing on many systems, and a
+// description of our own would be unknown on the hosts a child reaches.
+constexpr const char* kChildTerm = "TERM=xterm";
+
 ExecImage makeExecImage(const std::vector<std::string>& argv) {
   ExecImage image;
   std::vector<std::string> environment;
   for (char** entry = environ; entry && *entry; ++entry) {
     if (!isTerminalSizeVariable(*entry)) environment.emplace_back(*entry);
   }
-  environment.emplace_back("TERM=xterm");
+  environment.emplace_back(kChildTerm);
   image.strings.reserve(argv.size() + environment.size());
   image.strings.insert(image.strings.end(), argv.begin(), argv.end());
   image.strings.insert(image.strings.end(), environment.begin(), environment.end());
@@ -228,7 +237,11 @@ std::size_t ChildTerminal::unreadInput() const {
 }
 
 void ChildTerminal::sendKey(Key key) {
-  sendBytes(keyBytes(key));
+  if (screen_) sendBytes(keyBytes(key, screen_->keyModes()));
+}
+
+void ChildTerminal::sendPaste(std::string_view text) {
+  if (screen_) sendBytes(screen_->pasteBytes(text));
 }
 
 void ChildTerminal::sendBytes(std::string_view bytes) {

@@ -62,7 +62,10 @@ class ChildTerminal {
   // True when `screen` changed or the child has just finished.
   bool pump(VideoMemory& screen);
 
+  // A key as the modes the child has set make it (key_bytes.h).
   void sendKey(Key key);
+  // Pasted text, marked as a paste if the child asked for that.
+  void sendPaste(std::string_view text);
   void sendBytes(std::string_view bytes);
 
   // Asks the child to end (SIGHUP to every process group of its session), as

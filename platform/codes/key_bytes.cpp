@@ -8,21 +8,33 @@ namespace {
 
 constexpr char kInterrupt = 0x03;
 constexpr char kErase = 0x7F;
+constexpr char kQuit = 0x1C;
 
-std::string extendedBytes(uint8_t code) {
+// The letter of a cursor key, sent after CSI, or after SS3 in application cursor mode.
+char cursorLetter(uint8_t code) {
   switch (code) {
     case scan::kUp:
-      return "\x1b[A";
+      return 'A';
     case scan::kDown:
-      return "\x1b[B";
+      return 'B';
     case scan::kRight:
-      return "\x1b[C";
+      return 'C';
     case scan::kLeft:
-      return "\x1b[D";
+      return 'D';
     case scan::kHome:
-      return "\x1b[H";
+      return 'H';
     case scan::kEnd:
-      return "\x1b[F";
+      return 'F';
+    default:
+      return 0;
+  }
+}
+
+std::string extendedBytes(uint8_t code, KeyModes modes) {
+  if (const char letter = cursorLetter(code)) {
+    return std::string(modes.applicationCursor ? "\x1bO" : "\x1b[") + letter;
+  }
+  switch (code) {
     case scan::kInsert:
       return "\x1b[2~";
     case scan::kDelete:
@@ -46,10 +58,10 @@ std::string extendedBytes(uint8_t code) {
   return {};
 }
 
-std::string characterBytes(uint8_t code) {
+std::string characterBytes(uint8_t code, KeyModes modes) {
   switch (code) {
     case ascii::kEnter:
-      return "\r";
+      return modes.newline ? "\r\n" : "\r";
     case ascii::kBackspace:
       return std::string(1, kErase);
     default:
@@ -61,14 +73,14 @@ std::string characterBytes(uint8_t code) {
 
 }  // namespace
 
-std::string keyBytes(Key key) {
+std::string keyBytes(Key key, KeyModes modes) {
   switch (key.kind) {
     case Key::Kind::breakKey:
-      return std::string(1, kInterrupt);
+      return std::string(1, key == Key::ctrlBackslash() ? kQuit : kInterrupt);
     case Key::Kind::extended:
-      return extendedBytes(key.code);
+      return extendedBytes(key.code, modes);
     case Key::Kind::character:
-      return characterBytes(key.code);
+      return characterBytes(key.code, modes);
   }
   return {};
 }

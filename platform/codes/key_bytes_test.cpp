@@ -37,5 +37,40 @@ TEST(KeyBytesTest, KeysAsAnXtermSendsThem) {
   }
 }
 
+TEST(KeyBytesTest, ModesTheChildSetChangeCursorKeysAndEnter) {
+  constexpr KeyModes kPlain{};
+  constexpr KeyModes kCursor{.applicationCursor = true};
+  constexpr KeyModes kNewline{.newline = true};
+  struct Case {
+    Key key;
+    KeyModes modes;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {Key::extended(scan::kUp), kCursor, "\x1bOA"},
+      {Key::extended(scan::kDown), kCursor, "\x1bOB"},
+      {Key::extended(scan::kRight), kCursor, "\x1bOC"},
+      {Key::extended(scan::kLeft), kCursor, "\x1bOD"},
+      {Key::extended(scan::kHome), kCursor, "\x1bOH"},
+      {Key::extended(scan::kEnd), kCursor, "\x1bOF"},
+      {Key::extended(scan::kDown), kNewline, "\x1b[B"},
+      // Keys that are no cursor keys keep their one form.
+      {Key::extended(scan::kPageUp), kCursor, "\x1b[5~"},
+      {Key::extended(scan::kInsert), kCursor, "\x1b[2~"},
+      {Key::extended(scan::kF1), kCursor, "\x1bOP"},
+      {Key::character(ascii::kEnter), kNewline, "\r\n"},
+      {Key::character(ascii::kEnter), kCursor, "\r"},
+      {Key::character('j'), kNewline, "j"},
+      // Ctrl-\ is the quit character, whatever stands for Ctrl-Break.
+      {Key::ctrlBackslash(), kPlain, "\x1c"},
+      {Key::ctrlBreak(), kPlain, "\x03"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyBytes(c.key, c.modes), c.bytes)
+        << int(c.key.kind) << " " << int(c.key.code) << " cursor " << c.modes.applicationCursor
+        << " newline " << c.modes.newline;
+  }
+}
+
 }  // namespace
 }  // namespace zonedial::platform
