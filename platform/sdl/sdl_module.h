@@ -27,7 +27,8 @@ struct SdlModuleTable {
   // The default SDL audio device, or nullptr when none opens (audio_output.h).
   std::unique_ptr<AudioOutput> (*openAudio)(int sampleRate) = nullptr;
   // A WindowFrontend (window_frontend.h); throws std::runtime_error as it does.
-  std::unique_ptr<Frontend> (*openWindow)(ToneDevice& tones, const WindowOptions& options) = nullptr;
+  std::unique_ptr<Frontend> (*openWindow)(ToneDevice& tones,
+                                          const WindowOptions& options) = nullptr;
 };
 
 // Raised whenever the table changes, so an old module is refused, not misread.
