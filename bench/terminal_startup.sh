@@ -1,9 +1,10 @@
 #!/bin/bash
 # Time from the start of the process to its first frame on the terminal
 # (goal < 30 ms), for the demo driver: the exec and library loading, and
-# main's share of it. Usage: terminal_startup.sh [BUILD_DIR]
+# main's share of it; then for zonedial on a pseudo-terminal that answers. Usage: terminal_startup.sh [BUILD_DIR]
 set -euo pipefail
-. "$(dirname "$0")/terminal_common.sh"
+HERE=$(realpath "$(dirname "$0")")
+. "$HERE/terminal_common.sh"
 bench_programs "$DEMO" "$ZONEDIAL"
 
 for run in 1 2 3 4 5; do
@@ -18,24 +19,12 @@ for run in 1 2 3 4 5; do
 done
 
 # zonedial: from the fork of a process on a fresh 100x30 pseudo-terminal to
-# the first bytes of the credits page on it.
+# its first byte and to the first bytes of the credits page on it. The
+# pseudo-terminal answers the start-up query as a terminal without kitty
+# graphics does (startup_pty.py), so the query's deadline is not what is timed.
 dir=$(settings_dir)
 for run in 1 2 3 4 5; do
-  (cd "$dir" && python3 - "$ZONEDIAL" <<'PY'
-import fcntl, os, select, struct, sys, termios, time
-start = time.monotonic()
-pid, fd = os.forkpty()
-if pid == 0:
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
-    os.environ.update(TERM="xterm-256color", ZONEDIAL_AUDIO="off")
-    os.execv(sys.argv[1], [sys.argv[1], "--interface", "terminal"])
-seen = b""
-while b"TALMOREX" not in seen:
-    select.select([fd], [], [], 5)
-    seen += os.read(fd, 65536)
-print(f"zonedial: start to first frame {(time.monotonic() - start) * 1e6:.0f} us")
-os.kill(pid, 15)
-os.waitpid(pid, 0)
-PY
-  )
+  read -r first frame < <(cd "$dir" && TERM=xterm-256color ZONEDIAL_AUDIO=off \
+    python3 "$HERE/startup_pty.py" 1 TALMOREX "$ZONEDIAL" --interface terminal)
+  echo "zonedial: start to first byte $first us, to first frame $frame us"
 done

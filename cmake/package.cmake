@@ -18,4 +18,20 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_GENERATOR DEB)
+# The window and sound (the SDL module, with SDL2, X11 and the sound
+# libraries they pull in) are a package of their own, zonedial-sdl, which
+# zonedial recommends: a server or a terminal-only system can leave them out,
+# and dpkg-shlibdeps names SDL2 and X11 only in that package's Depends.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified sdl)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME zonedial)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_RECOMMENDS zonedial-sdl)
+set(CPACK_DEBIAN_SDL_PACKAGE_NAME zonedial-sdl)
+set(CPACK_DEBIAN_SDL_PACKAGE_DEPENDS "zonedial (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENT_SDL_DESCRIPTION
+    "The module that holds ZONEDIAL's window (zonedial --interface window) and its
+sound in the terminal and the window, with the SDL2 and X11 libraries they
+need. Without it zonedial still answers, in a terminal, on a teletype or
+from the command line, silently.")
 include(CPack)

@@ -27,6 +27,15 @@ StartingInterface startingInterface(std::string_view name, std::optional<Interfa
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(),
                  choice.note.c_str());
   }
+  if (choice.interface == Interface::window && !choice.failed) {
+    // Without its module the window cannot open at all: said at once, as a
+    // refused interface is.
+    if (const platform::SdlModule module = platform::loadSdlModule(); module.table == nullptr) {
+      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(),
+                   windowModuleProblem(module).c_str());
+      return {choice.interface, 2};
+    }
+  }
   return {choice.interface, choice.failed ? 70 : 0};
 }
 

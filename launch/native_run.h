@@ -21,7 +21,8 @@ struct StartingInterface {
 // environmentComplaint, then chooseUsableInterface over standard input,
 // output and TERM, for the program `name`: a complaint is refused as a usage
 // error (status 2), a note goes to standard error after "NAME: ", and an
-// interface that cannot run gives status 70.
+// interface that cannot run gives status 70, and a window whose module
+// (platform/sdl/sdl_module.h) cannot be loaded says so and gives status 2.
 StartingInterface startingInterface(std::string_view name, std::optional<Interface> option,
                                     const EnvironmentLookup& lookup);
 

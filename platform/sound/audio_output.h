@@ -40,7 +40,8 @@ class ClockOnlyOutput final : public AudioOutput {
   std::uint64_t queuedSinceStart_ = 0;
 };
 
-// The default SDL audio device; nullptr when none opens (the caller keeps
+// The default SDL audio device, defined in the SDL module only (reach it
+// through platform/sdl/sdl_module.h); nullptr when none opens (the caller keeps
 // time with ClockOnlyOutput instead). Nothing is written on standard error meanwhile: the sound
 // libraries' complaints about a missing sound card would land on the user's screen.
 std::unique_ptr<AudioOutput> openSdlOutput(int sampleRate);

@@ -1,7 +1,10 @@
 #include "platform/sound/sdl_tone_device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
+
+#include "platform/sdl/sdl_module.h"
 
 namespace zonedial::platform {
 namespace {
@@ -20,10 +23,19 @@ std::unique_ptr<WavWriter> openRecording(const std::string& path, int sampleRate
   }
 }
 
+// The SDL audio device, through the SDL module; when that cannot be loaded,
+// silence, and `note` says why.
+std::unique_ptr<AudioOutput> openThroughModule(std::string& note) {
+  const SdlModule module = loadSdlModule();
+  if (module.table != nullptr) return module.table->openAudio(kSampleRate);
+  note = executableName() + ": no sound: " + module.problem + "\n";
+  return nullptr;
+}
+
 }  // namespace
 
 SdlToneDevice::SdlToneDevice(bool soundOn, const std::string& recordPath)
-    : SdlToneDevice(soundOn ? OutputOpener([] { return openSdlOutput(kSampleRate); })
+    : SdlToneDevice(soundOn ? OutputOpener([this] { return openThroughModule(silenceNote_); })
                             : OutputOpener([] { return std::unique_ptr<AudioOutput>(); }),
                     recordPath) {}
 
@@ -32,6 +44,8 @@ SdlToneDevice::SdlToneDevice(OutputOpener openOutput, const std::string& recordP
 
 SdlToneDevice::~SdlToneDevice() {
   if (output_ && recording_) recording_->dropLast(output_->pendingSamples());
+  // Only now: the front-end that drew on the terminal is gone before this.
+  if (!silenceNote_.empty()) std::fputs(silenceNote_.c_str(), stderr);
 }
 
 AudioOutput& SdlToneDevice::output() {

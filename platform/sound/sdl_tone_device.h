@@ -3,7 +3,10 @@
 // background on its own clock. How far playback has got is read back from the
 // output, so the count of queued entries and the time to the next tone's end
 // follow the sound actually heard. With no sound device (or sound turned off)
-// the steady clock keeps the time instead, silently.
+// the steady clock keeps the time instead, silently. The SDL audio device is
+// reached through the SDL module (platform/sdl/sdl_module.h); when that
+// cannot be loaded, the device is silent and says so once, on standard error
+// as it is destroyed (after the front-end, so not on a terminal's screen).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +26,7 @@ class SdlToneDevice final : public ToneDevice {
  public:
   using OutputOpener = std::function<std::unique_ptr<AudioOutput>()>;
 
-  // soundOn false: silent from the start, SDL untouched. The device is opened
+  // soundOn false: silent from the start, SDL and the module untouched. The device is opened
   // at the first tone, so a run that plays nothing never touches the sound
   // system. recordPath, when not empty, receives what is played as a WAV file.
   explicit SdlToneDevice(bool soundOn, const std::string& recordPath = {});
@@ -60,6 +63,7 @@ class SdlToneDevice final : public ToneDevice {
   std::unique_ptr<WavWriter> recording_;
   std::deque<Queued> queued_;    // in order; finished ones are dropped at the next play
   std::uint64_t queuedEnd_ = 0;  // samples handed to the output so far
+  std::string silenceNote_;      // why the device is silent, when the module is missing
 };
 
 }  // namespace zonedial::platform

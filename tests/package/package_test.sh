@@ -22,13 +22,26 @@ TMPDIR=$work lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 ||
 grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
 
 # Dependencies come from the shared libraries, so the ones linked are named.
+# The window and sound, with SDL2 and X11, are the recommended zonedial-sdl.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libsdl2 libvterm0 libstdc++6; do
+for library in libc6 libncursesw6 libvterm0 libstdc++6; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+[[ $depends == *libsdl2* || $depends == *libx11* ]] && fail "Depends names SDL2 or X11: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = zonedial-sdl ] || fail "zonedial does not recommend zonedial-sdl"
+sdl_deb=$work/out/zonedial-sdl_2.0.0_$(dpkg --print-architecture).deb
+[ -f "$sdl_deb" ] || { ls "$work/out"; fail "no $sdl_deb"; exit 1; }
+TMPDIR=$work lintian --fail-on error "$sdl_deb" > "$work/lintian-sdl.log" 2>&1 ||
+  { cat "$work/lintian-sdl.log"; fail "lintian zonedial-sdl"; }
+sdl_depends=$(dpkg-deb -f "$sdl_deb" Depends)
+for library in "zonedial (= 2.0.0)" libsdl2 libx11; do
+  [[ $sdl_depends == *"$library"* ]] || fail "zonedial-sdl's Depends lacks $library: $sdl_depends"
 done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$sdl_deb" "$root"
+[ -s "$(echo "$root"/usr/lib*/zonedial/zonedial-sdl.so)" ] || fail "missing the SDL module"
 for file in usr/bin/zonedial usr/bin/zonedial-setup \
   usr/share/man/man1/zonedial.1.gz usr/share/man/man1/zonedial-setup.1.gz \
   usr/share/doc/zonedial/README.md usr/share/doc/zonedial/copyright \
@@ -71,7 +84,8 @@ handed=$(cd "$work/session" &&
 grep -q '241  is in Santa Ana' <<< "$handed" || fail "no graphics LOCAL screen after the hand-over"
 
 # The desktop entry's command makes the program's own directory with the
-# default settings before it needs a display (there is none here: status 70).
+# default settings before it needs a display (there is none here: status 70,
+# said by the window in the module found from the installed program).
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/zonedial.desktop")
 read -r -a command <<< "$exec_line"
 status=0
