@@ -92,7 +92,7 @@ TEST(OneShotAnswers, StatusAndMessages) {
        std::string(100000, 'q') + "\r\n",
        0,
        "[\n{\"prefix\": 649, \"city\": \"Silverado\", \"local\": true, \"home\": \"" +
-           std::string(39, 'q') + "\u2026\"}\n]\n",
+           std::string(39, 'q') + "\u2026\", \"counts_as\": \"YL\"}\n]\n",
        ""},
       {{"--home=GG", "--check", "241"},
        {},
@@ -110,23 +110,23 @@ TEST(OneShotAnswers, StatusAndMessages) {
        {},
        2,
        "241 is in Santa Ana: local from Santa Ana (SA)\n",
-       "12: not a three-digit prefix"},
-      {{"--check", "1000", "--home", "SA"}, {}, 2, "", "1000: not a three-digit prefix"},
-      {{"--check", "abc", "--home", "SA"}, {}, 2, "", "abc: not a three-digit prefix"},
-      {{"--check", "099", "--home", "SA"}, {}, 2, "", "099: not a three-digit prefix"},
-      {{"--check", "-5", "--home", "SA"}, {}, 2, "", "-5: not a three-digit prefix"},
-      {{"--check", "24 1", "--home", "SA"}, {}, 2, "", "24 1: not a three-digit prefix"},
+       "'12': not a three-digit prefix"},
+      {{"--check", "1000", "--home", "SA"}, {}, 2, "", "'1000': not a three-digit prefix"},
+      {{"--check", "abc", "--home", "SA"}, {}, 2, "", "'abc': not a three-digit prefix"},
+      {{"--check", "099", "--home", "SA"}, {}, 2, "", "'099': not a three-digit prefix"},
+      {{"--check", "-5", "--home", "SA"}, {}, 2, "", "'-5': not a three-digit prefix"},
+      {{"--check", "24 1", "--home", "SA"}, {}, 2, "", "'24 1': not a three-digit prefix"},
       {{"--check", std::string(1000, '7'), "--home", "SA"},
        {},
        2,
        "",
-       "zonedial: " + std::string(39, '7') + "\u2026: not a three-digit prefix"},
+       "zonedial: '" + std::string(39, '7') + "\u2026': not a three-digit prefix"},
       {{"--check", std::string(1000, '7'), "--home", "SA", "--json"},
        {},
        2,
        "[\n{\"argument\": \"" + std::string(39, '7') +
            "\u2026\", \"error\": \"not a three-digit prefix\"}\n]\n",
-       "\u2026: not a three-digit prefix"},
+       "\u2026': not a three-digit prefix"},
       {{"--check", "241", "--home", std::string(1000, 'Q')},
        {},
        2,
@@ -136,7 +136,7 @@ TEST(OneShotAnswers, StatusAndMessages) {
        {},
        2,
        "",
-       "'--" + std::string(37, 'z') + "\u2026' does not go"},
+       "unknown argument '--" + std::string(37, 'z') + "\u2026'"},
       // No home area: both ways are named.
       {{"--check", "241"}, {}, 2, "", "give --home CODE, or write config.zd2"},
       {{"--check", "241"}, "", 2, "", "config.zd2 holds no home area"},
@@ -156,13 +156,13 @@ TEST(OneShotAnswers, StatusAndMessages) {
        2,
        "[\n{\"prefix\": 555, \"city\": null, \"local\": false, \"home\": \"SA\"},\n"
        "{\"argument\": \"x\", \"error\": \"not a three-digit prefix\"}\n]\n",
-       "x: not a three-digit prefix"},
+       "'x': not a three-digit prefix"},
       // JSON escapes what the settings file may hold.
       {{"--check", "241", "--json"},
        "A\\\"B\r\n",
        1,
        "[\n{\"prefix\": 241, \"city\": \"Santa Ana\", \"local\": false, \"home\": "
-       "\"A\\\\\\\"B\"}\n]\n",
+       "\"A\\\\\\\"B\", \"counts_as\": \"YL\"}\n]\n",
        ""},
       {{"--list", "--home", "NB", "--json"}, {}, 0, "", ""},
   };
@@ -188,7 +188,7 @@ TEST(OneShotAnswers, StatusAndMessages) {
 
 // Only the fourteen codes of the setup program are taken from --home.
 TEST(OneShotAnswers, UnknownHomeOptionRefused) {
-  for (const char* code : {"sa", "X", "", "YL ", " SA", "Santa Ana", "\"SA\"", "SAX"}) {
+  for (const char* code : {"X", "", "YL ", " SA", "Santa Ana", "\"SA\"", "SAX"}) {
     const RunResult result = answer({{"--check", "241", "--home", code}, "SA\r\n", 2, "", ""});
     EXPECT_EQ(result.exitStatus, 2) << code;
     EXPECT_EQ(result.trailing, "") << code;

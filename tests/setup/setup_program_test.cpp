@@ -137,8 +137,13 @@ TEST_F(SetupProgramTest, SettingsOfTheEnvironmentMustBeUnderstood) {
 TEST_F(SetupProgramTest, HelpAndVersion) {
   const Outcome help = run("--help");
   EXPECT_TRUE(help.out.starts_with("Usage: zonedial-setup")) << help.out;
-  EXPECT_NE(help.out.find("zonedial-setup --help | --version\n"), std::string::npos) << help.out;
-  EXPECT_EQ(run("--version").out, "zonedial-setup 2.0.0\n");
+  EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\nExit status: "), std::string::npos) << help.out;
+  EXPECT_EQ(run("-h").out, help.out);
+  const std::string version = run("--version").out;
+  EXPECT_TRUE(version.starts_with("zonedial-setup 2.0.0\nCopyright (c) 2026 ")) << version;
+  EXPECT_NE(version.find("License MIT"), std::string::npos) << version;
+  EXPECT_NE(version.find("NO WARRANTY"), std::string::npos) << version;
   EXPECT_EQ(run("--version").status, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "app/working_directory.h"
+#include "launch/working_directory.h"
 
 #include <unistd.h>
 
@@ -8,16 +8,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "launch/option_table.h"
-#include "launch/session_options.h"
 #include "settings/settings_files.h"
 
 namespace zonedial {
 
 namespace {
-
-constexpr std::string_view kDirectoryOption = "--directory";
-constexpr std::string_view kHomeOption = "--home-directory";
 
 bool choose(WorkingDirectoryChoice& choice, WorkingDirectoryChoice::Kind kind) {
   if (choice.kind != WorkingDirectoryChoice::Kind::current) {
@@ -51,16 +46,17 @@ std::string baseProblem(const HomePlace& place) {
 
 }  // namespace
 
-WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv) {
+WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
+                                            std::span<const OptionSpec> table) {
   WorkingDirectoryChoice choice;
   int kept = 0;  // argv before this is in choice.arguments or taken here
-  for (const Argument& arg : splitArguments(kZonedialOptions, argc, argv)) {
+  for (const Argument& arg : splitArguments(table, argc, argv)) {
     const bool option =
         arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
-    if (!option || (arg.name != kDirectoryOption && arg.name != kHomeOption)) continue;
+    if (!option || (arg.name != kDirectoryOption.name && arg.name != kHomeDirectoryOption.name)) continue;
     choice.arguments.insert(choice.arguments.end(), argv + kept, argv + arg.first);
     kept = arg.first + arg.count;
-    const bool home = arg.name == kHomeOption;
+    const bool home = arg.name == kHomeDirectoryOption.name;
     if (!choose(choice,
                 home ? WorkingDirectoryChoice::Kind::home : WorkingDirectoryChoice::Kind::given)) {
       return choice;
