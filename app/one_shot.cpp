@@ -12,8 +12,8 @@
 #include "launch/session_options.h"
 #include "platform/codes/cp437.h"
 #include "platform/codes/message_value.h"
-#include "settings/setting_choices.h"
 #include "platform/files/file_system.h"
+#include "settings/setting_choices.h"
 #include "settings/settings_files.h"
 
 namespace zonedial {
@@ -167,8 +167,8 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
     const std::optional<int> prefix = prefixNumber(typed);
     if (!prefix) {
       badArgument = true;
-      result.err += "zonedial: " + platform::quotedValue(typed) +
-                    ": not a three-digit prefix (100 to 999)\n";
+      result.err +=
+          "zonedial: " + platform::quotedValue(typed) + ": not a three-digit prefix (100 to 999)\n";
       objects.push_back("{\"argument\": " + jsonString(platform::messageValue(typed)) +
                         ", \"error\": \"not a three-digit prefix\"}");
       continue;
@@ -243,7 +243,8 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
       return command;
     }
     if (!oneShotOption(arg) && arg.kind != Argument::Kind::operand) {
-      command.complaint = platform::quotedValue(argv[arg.first]) + " does not go with --check or --list";
+      command.complaint =
+          platform::quotedValue(argv[arg.first]) + " does not go with --check or --list";
       return command;
     }
     if (arg.kind == Argument::Kind::operand) {

@@ -25,11 +25,11 @@ struct OptionSpec {
 
 struct Argument {
   enum class Kind {
-    option,        // one of the table's: name, and value when it takes one
-    operand,       // no option (or after "--"): value
-    unknown,       // begins with "--" but is none of the table's: name as typed
-    missingValue,  // an option that takes a value came last: name
-    valueNotTaken, // "--name=VALUE" for an option that takes none: name, value
+    option,         // one of the table's: name, and value when it takes one
+    operand,        // no option (or after "--"): value
+    unknown,        // begins with "--" but is none of the table's: name as typed
+    missingValue,   // an option that takes a value came last: name
+    valueNotTaken,  // "--name=VALUE" for an option that takes none: name, value
   };
   Kind kind = Kind::operand;
   std::string_view name;

@@ -18,8 +18,7 @@ std::vector<std::string> split(std::vector<const char*> args) {
   args.insert(args.begin(), "program");
   std::vector<std::string> shown;
   for (const Argument& arg : splitArguments(kTable, static_cast<int>(args.size()), args.data())) {
-    static constexpr const char* kKinds[] = {"option", "operand", "unknown", "missing",
-                                                 "novalue"};
+    static constexpr const char* kKinds[] = {"option", "operand", "unknown", "missing", "novalue"};
     shown.push_back(std::string(kKinds[static_cast<int>(arg.kind)]) + ":" + std::string(arg.name) +
                     "=" + std::string(arg.value) + "@" + std::to_string(arg.first) + "+" +
                     std::to_string(arg.count));

@@ -53,7 +53,8 @@ WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
   for (const Argument& arg : splitArguments(table, argc, argv)) {
     const bool option =
         arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
-    if (!option || (arg.name != kDirectoryOption.name && arg.name != kHomeDirectoryOption.name)) continue;
+    if (!option || (arg.name != kDirectoryOption.name && arg.name != kHomeDirectoryOption.name))
+      continue;
     choice.arguments.insert(choice.arguments.end(), argv + kept, argv + arg.first);
     kept = arg.first + arg.count;
     const bool home = arg.name == kHomeDirectoryOption.name;

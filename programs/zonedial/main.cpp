@@ -14,12 +14,12 @@
 
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
-#include "launch/working_directory.h"
 #include "console/console.h"
 #include "launch/command_output.h"
 #include "launch/hand_over.h"
 #include "launch/native_run.h"
 #include "launch/session_options.h"
+#include "launch/working_directory.h"
 #include "platform/process/standard_descriptors.h"
 #include "program/program.h"
 
