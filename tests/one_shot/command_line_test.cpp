@@ -196,6 +196,81 @@ TEST(OneShotAnswers, UnknownHomeOptionRefused) {
   }
 }
 
+// One rule for every option, and every refusal quotes what was typed and
+// points to --help.
+TEST(OneShotAnswers, OneOptionRule) {
+  const std::string hint = "Try 'zonedial --help'.\n";
+  struct Row {
+    std::vector<std::string> arguments;
+    std::optional<std::string> settings;
+    int status;
+    std::string out;  // standard output holds this
+    std::string err;  // all of standard error
+  };
+  const std::vector<Row> rows = {
+      {{"--check", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: --check needs at least one prefix\n" + hint},
+      {{"--check=241", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: option '--check' takes no value (given '241')\n" + hint},
+      // After "--" an argument is a prefix even when it looks like an option.
+      {{"--home", "SA", "--check", "--", "--json"},
+       {},
+       2,
+       "",
+       "zonedial: '--json': not a three-digit prefix (100 to 999)\n" + hint},
+      {{"--home=SA", "--", "241", "--check"},
+       {},
+       2,
+       "",
+       "zonedial: --json and --home go with --check or --list\n" + hint},
+      {{"--list", "241", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: '241' does not go with --list\n" + hint},
+      {{"-h"}, {}, 0, "Usage: zonedial ", ""},
+      {{"--check", "241", "-h"}, {}, 0, "Usage: zonedial ", ""},
+      // Codes in either case, shown in capitals.
+      {{"--check", "241", "--home", "sa"}, {}, 0, "local from Santa Ana (SA)\n", ""},
+      {{"--list", "--home=gg", "--json"}, {}, 0, "{\"home\": \"GG\", \"cities\"", ""},
+      {{"--check", "241", "--home", "SA "},
+       {},
+       2,
+       "",
+       "zonedial: unknown home area 'SA ' (one of: A B BP C F GG I NB O P SA S T YL)\n" + hint},
+      {{"--check", "241", "--home", "S\x1b[2JA"},
+       {},
+       2,
+       "",
+       "zonedial: unknown home area 'S\\x1b[2JA' (one of: A B BP C F GG I NB O P SA S T YL)\n" +
+           hint},
+      {{"--check", "\xff\xfe", "--json", "--home", "SA"},
+       {},
+       2,
+       "{\"argument\": \"\\ufffd\\ufffd\", \"error\"",
+       "zonedial: '\\xff\\xfe': not a three-digit prefix (100 to 999)\n" + hint},
+      // A settings value that is none of the fourteen says what it counts as.
+      {{"--check", "241", "--json"}, "sa\r\n", 1, "\"home\": \"sa\", \"counts_as\": \"YL\"}", ""},
+      {{"--list", "--json"}, "sa\r\n", 0, "{\"home\": \"sa\", \"counts_as\": \"YL\", ", ""},
+      {{"--list", "--json"}, "SA\r\n", 0, "{\"home\": \"SA\", \"cities\"", ""},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const auto& a : row.arguments) shown += a + " ";
+    const RunResult result = answer({row.arguments, row.settings, row.status, "", ""});
+    EXPECT_EQ(result.exitStatus, row.status) << shown << result.standardError;
+    EXPECT_NE(result.trailing.find(row.out), std::string::npos) << shown << result.trailing;
+    EXPECT_EQ(result.standardError, row.err) << shown;
+    EXPECT_EQ(result.trailing.find('\xff'), std::string::npos) << shown << ": UTF-8 only";
+  }
+}
+
 // --directory reads the settings of that directory, not of the one started in.
 TEST(OneShotAnswers, DirectoryOptionChoosesTheSettings) {
   WorkDir elsewhere;
