@@ -29,7 +29,8 @@ using zonedial::setup::SetupCommand;
 
 constexpr std::string_view kUsage =
     "Usage: zonedial-setup [--interface NAME] [--directory DIR | --home-directory]\n"
-    "  or:  zonedial-setup --display C|E --home CODE [--directory DIR | --home-directory]\n"
+    "  or:  zonedial-setup --display C|E --home CODE\n"
+    "                      [--directory DIR | --home-directory]\n"
     "Sets the display type and the home area in Graphics.zd2 and config.zd2 in\n"
     "the working directory. Without --display and --home it asks, then starts\n"
     "zonedial; with them it asks nothing and starts nothing.\n"

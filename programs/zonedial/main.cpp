@@ -57,7 +57,7 @@ constexpr std::string_view kEnvironment =
     "  ZONEDIAL_COUNT_US        microseconds of one pause count (default 1000)\n"
     "  ZONEDIAL_HOME            the directory of --home-directory\n"
     "  XDG_DATA_HOME            where --home-directory looks without ZONEDIAL_HOME\n"
-    "  ZONEDIAL_PIXELS          the graphics in a terminal: auto kitty sixel cells blocks\n"
+    "  ZONEDIAL_PIXELS          a terminal's graphics: auto kitty sixel cells blocks\n"
     "  ZONEDIAL_AUDIO           off for no sound\n"
     "  ZONEDIAL_AUDIO_FILE      also record the sound to this WAV file\n"
     "  ZONEDIAL_SNAPSHOT_ATTRS  1 adds the colours to the headless snapshots\n"
