@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/codes/message_value.h"
 #include "settings/settings_files.h"
 
 namespace zonedial {
@@ -105,7 +106,9 @@ std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
     std::filesystem::create_directories(path, error);
     if (error) return "cannot make " + path + ": " + error.message();
   }
-  if (::chdir(path.c_str()) != 0) return "cannot enter " + path + ": " + std::strerror(errno);
+  if (::chdir(path.c_str()) != 0) {
+    return "cannot enter " + platform::quotedWhole(path) + ": " + std::strerror(errno);
+  }
   if (choice.kind == Kind::home) {
     if (int error = writeMissingSettings(".", kDefaultSettings)) {
       return "cannot write the default settings in " + path + ": " + std::strerror(error);

@@ -34,9 +34,12 @@ bool controlPoint(char32_t point) {
 }  // namespace
 
 std::string quotedValue(std::string_view utf8) {
-  const std::string cut = messageValue(utf8);
+  return quotedWhole(messageValue(utf8));
+}
+
+std::string quotedWhole(std::string_view utf8) {
   std::string out = "'";
-  for (std::string_view rest = cut; !rest.empty();) {
+  for (std::string_view rest = utf8; !rest.empty();) {
     const Utf8Step step = decodeUtf8(rest);
     const std::string_view bytes = rest.substr(0, step.size);
     const bool malformed = step.point == 0xFFFD && bytes != "\uFFFD";

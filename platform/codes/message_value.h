@@ -23,4 +23,7 @@ std::string messageValue(std::string_view utf8);
 // inside the quotes and an ESC never reaches the terminal raw.
 std::string quotedValue(std::string_view utf8);
 
+// The same quoting without the cut, for a path that must be shown whole.
+std::string quotedWhole(std::string_view utf8);
+
 }  // namespace zonedial::platform

@@ -56,5 +56,10 @@ TEST(QuotedValue, ShowsWhatATerminalWouldHide) {
   for (const Case& c : cases) EXPECT_EQ(quotedValue(c.value), c.shown) << c.shown;
 }
 
+TEST(QuotedValue, WholeKeepsALongPath) {
+  const std::string path = "/" + repeated("d", 60) + "/\x1b";
+  EXPECT_EQ(quotedWhole(path), "'/" + repeated("d", 60) + "/\\x1b'");
+}
+
 }  // namespace
 }  // namespace zonedial::platform

@@ -101,7 +101,7 @@ TEST_F(SetupProgramTest, DirectoryOptionsChooseWhereTheFilesGo) {
   EXPECT_EQ(bytesOf(dir_ / "own/config.zd2"), "T\r\n");
   const Outcome missing = run("--directory=../none --display C --home SA");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_TRUE(missing.err.starts_with("zonedial-setup: cannot enter ../none: ")) << missing.err;
+  EXPECT_TRUE(missing.err.starts_with("zonedial-setup: cannot enter '../none': ")) << missing.err;
   const Outcome both = run("--directory .. --home-directory");
   EXPECT_EQ(both.status, 2);
   EXPECT_TRUE(both.err.ends_with(kHint)) << both.err;
