@@ -13,6 +13,7 @@
 #include "platform/codes/cp437.h"
 #include "platform/codes/message_value.h"
 #include "platform/files/file_system.h"
+#include "settings/setting_choices.h"
 #include "settings/settings_files.h"
 
 namespace zonedial {
@@ -22,6 +23,7 @@ namespace {
 constexpr std::string_view kNoHome =
     "zonedial: no home area: give --home CODE, or write config.zd2 in the working directory "
     "(zonedial-setup does)\n";
+constexpr std::string_view kUsageHint = "Try 'zonedial --help'.\n";
 constexpr std::size_t kListWidth = 78;
 constexpr std::size_t kCityColumn = 18;  // the longest city name and a blank
 
@@ -47,20 +49,33 @@ bool takeHome(const Argument& arg, OneShotCommand& command) {
     command.complaint = "--home needs a home-area code (one of: " + codeList() + ")";
     return false;
   }
-  if (!isHomeCode(arg.value)) {
-    command.complaint = "unknown home area '" + platform::messageValue(arg.value) +
-                        "' (one of: " + codeList() + ")";
+  const auto choice = findCode(arg.value, kHomeAreas);
+  if (!choice) {
+    command.complaint =
+        "unknown home area " + platform::quotedValue(arg.value) + " (one of: " + codeList() + ")";
     return false;
   }
-  command.request.home = std::string(arg.value);
+  command.request.home = std::string(choice->code);
   return true;
 }
 
 bool oneShotOption(const Argument& arg) {
-  const bool option =
-      arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
+  const bool option = arg.kind == Argument::Kind::option ||
+                      arg.kind == Argument::Kind::missingValue ||
+                      arg.kind == Argument::Kind::valueNotTaken;
   return option && (arg.name == "--check" || arg.name == "--list" || arg.name == "--json" ||
                     arg.name == "--home");
+}
+
+// What is wrong with the options together, or empty.
+std::string combinationComplaint(bool check, bool list, const std::vector<std::string>& prefixes) {
+  if (check && list) return "give either --check or --list, not both";
+  if (!check && !list) return "--json and --home go with --check or --list";
+  if (list && !prefixes.empty()) {
+    return platform::quotedValue(prefixes.front()) + " does not go with --list";
+  }
+  if (check && prefixes.empty()) return "--check needs at least one prefix";
+  return {};
 }
 
 // --- the answers ----------------------------------------------------------------------
@@ -93,22 +108,35 @@ std::string homeDescription(std::string_view code) {
   return text.append(" (").append(codes.back()).append(")");
 }
 
-std::string jsonString(std::string_view utf8) {
+// A JSON string of any bytes: a malformed UTF-8 byte becomes U+FFFD, so the
+// output is valid JSON whatever the argument or the settings file held.
+std::string jsonString(std::string_view text) {
   std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
+  for (std::string_view rest = text; !rest.empty();) {
+    const platform::Utf8Step step = platform::decodeUtf8(rest);
+    const char c = rest[0];
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (byte < 0x20) {
+    } else if (step.point < 0x20) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(step.point));
       out += escaped;
+    } else if (step.point == 0xFFFD) {
+      out += "\\ufffd";
     } else {
-      out += c;
+      out.append(rest.substr(0, step.size));
     }
+    rest.remove_prefix(step.size);
   }
   return out + "\"";
+}
+
+// ", \"counts_as\": \"YL\"" for a home code that is none of the fourteen: the
+// list the screens take for it.
+std::string countsAs(std::string_view code) {
+  if (isHomeCode(code)) return {};
+  return ", \"counts_as\": " + jsonString(homeCodes().back());
 }
 
 std::string checkLine(int prefix, const PrefixAnswer& answer, const std::string& home) {
@@ -122,7 +150,7 @@ std::string checkObject(int prefix, const PrefixAnswer& answer, std::string_view
   return "{\"prefix\": " + std::to_string(prefix) +
          ", \"city\": " + (answer.found ? jsonString(answer.city) : std::string("null")) +
          ", \"local\": " + (answer.local ? "true" : "false") +
-         ", \"home\": " + jsonString(shownCode(code)) + "}";
+         ", \"home\": " + jsonString(shownCode(code)) + countsAs(code) + "}";
 }
 
 OneShotResult answerCheck(const OneShotRequest& request, const std::string& code) {
@@ -139,8 +167,8 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
     const std::optional<int> prefix = prefixNumber(typed);
     if (!prefix) {
       badArgument = true;
-      result.err += "zonedial: " + platform::messageValue(typed) +
-                    ": not a three-digit prefix (100 to 999)\n";
+      result.err +=
+          "zonedial: " + platform::quotedValue(typed) + ": not a three-digit prefix (100 to 999)\n";
       objects.push_back("{\"argument\": " + jsonString(platform::messageValue(typed)) +
                         ", \"error\": \"not a three-digit prefix\"}");
       continue;
@@ -160,6 +188,7 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
     }
     result.out += "]\n";
   }
+  if (badArgument) result.err += std::string(kUsageHint);
   result.status = badArgument ? 2 : allLocal ? 0 : 1;
   return result;
 }
@@ -188,7 +217,8 @@ std::string listText(const std::vector<CityPrefixes>& cities, const std::string&
 }
 
 std::string listJson(const std::vector<CityPrefixes>& cities, std::string_view code) {
-  std::string out = "{\"home\": " + jsonString(shownCode(code)) + ", \"cities\": [\n";
+  std::string out =
+      "{\"home\": " + jsonString(shownCode(code)) + countsAs(code) + ", \"cities\": [\n";
   for (std::size_t c = 0; c < cities.size(); ++c) {
     out += "{\"city\": " + jsonString(cities[c].city) + ", \"prefixes\": [";
     for (std::size_t i = 0; i < cities[c].prefixes.size(); ++i) {
@@ -208,9 +238,13 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
   if (!command.wanted) return command;
   bool check = false, list = false;
   for (const Argument& arg : arguments) {
-    if (!oneShotOption(arg) && !(check && arg.kind == Argument::Kind::operand)) {
+    if (std::string complaint = splitComplaint(arg); !complaint.empty() && arg.name != "--home") {
+      command.complaint = std::move(complaint);
+      return command;
+    }
+    if (!oneShotOption(arg) && arg.kind != Argument::Kind::operand) {
       command.complaint =
-          "'" + platform::messageValue(argv[arg.first]) + "' does not go with --check or --list";
+          platform::quotedValue(argv[arg.first]) + " does not go with --check or --list";
       return command;
     }
     if (arg.kind == Argument::Kind::operand) {
@@ -225,11 +259,7 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
       return command;
     }
   }
-  if (check == list) {
-    command.complaint = check ? "give either --check or --list, not both"
-                              : "--json and --home go with --check or --list";
-    return command;
-  }
+  command.complaint = combinationComplaint(check, list, command.request.prefixes);
   command.request.kind = check ? OneShotRequest::Kind::check : OneShotRequest::Kind::list;
   return command;
 }
@@ -262,9 +292,10 @@ int runOneShot(const OneShotCommand& command) {
   if (!command.complaint.empty()) return refuseUsage(stderr, "zonedial", command.complaint);
   const SettingsHome settings = command.request.home ? SettingsHome{} : readSettingsHome();
   const OneShotResult result = answerOneShot(command.request, settings);
-  std::fputs(result.out.c_str(), stdout);
+  // An answer that did not arrive is trouble, never "not local".
+  const bool written = writeOutput(stdout, stderr, "zonedial", result.out);
   std::fputs(result.err.c_str(), stderr);
-  return std::fflush(stdout) == 0 ? result.status : 2;
+  return written ? result.status : 2;
 }
 
 }  // namespace zonedial

@@ -5,7 +5,8 @@
 // it. The answers come from directory/'s lookup, the one the screens use.
 //
 // Exit status as grep gives it: 0 every prefix local, 1 some prefix not local
-// or not a prefix, 2 a usage error (a bad argument among them) or no home area.
+// or not a prefix, 2 a usage error (a bad argument among them), no home area,
+// or an answer that could not be written.
 #pragma once
 
 #include <optional>
@@ -30,8 +31,9 @@ struct OneShotCommand {
 
 // Looks for --check, --list, --json and --home (also --home=CODE). When none
 // is there, `wanted` is false and the command line is the session's. When
-// one is, every other argument must belong to them: after --check, the
+// one is, every other argument must belong to them: with --check, the
 // arguments that are no options (launch/option_table.h) are its prefixes.
+// A --home code is taken in capitals or small letters and kept in capitals.
 OneShotCommand parseOneShot(int argc, const char* const* argv);
 
 struct OneShotResult {

@@ -47,6 +47,15 @@ std::optional<Interface> interfaceNamed(std::string_view name) {
   return std::nullopt;
 }
 
+Information informationAsked(int argc, const char* const* argv, std::span<const OptionSpec> table) {
+  for (const Argument& arg : splitArguments(table, argc, argv)) {
+    if (arg.kind != Argument::Kind::option) continue;
+    if (arg.name == "--help") return Information::help;
+    if (arg.name == "--version") return Information::version;
+  }
+  return Information::none;
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (const Argument& arg : splitArguments(kZonedialOptions, argc, argv)) {
@@ -56,13 +65,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (arg.kind == Argument::Kind::missingValue && arg.name == "--interface") {
       return refuse("--interface needs terminal, window, teletype or headless");
     }
+    if (std::string complaint = splitComplaint(arg); !complaint.empty()) return refuse(complaint);
     if (!option || arg.name != "--interface") {
-      return refuse("unknown argument '" + platform::messageValue(argv[arg.first]) + "'");
+      return refuse("unknown argument " + platform::quotedValue(argv[arg.first]));
     }
     line.interface = interfaceNamed(arg.value);
-    if (!line.interface) {
-      return refuse("unknown interface '" + platform::messageValue(arg.value) + "'");
-    }
+    if (!line.interface) return refuse("unknown interface " + platform::quotedValue(arg.value));
   }
   return line;
 }
@@ -104,16 +112,16 @@ InterfaceChoice chooseUsableInterface(std::optional<Interface> option, const cha
 
 std::string environmentComplaint(const EnvironmentLookup& lookup) {
   if (const char* name = nonEmpty(lookup("ZONEDIAL_INTERFACE")); name && !interfaceNamed(name)) {
-    return "unknown interface '" + platform::messageValue(name) + "' in ZONEDIAL_INTERFACE";
+    return "unknown interface " + platform::quotedValue(name) + " in ZONEDIAL_INTERFACE";
   }
   if (const char* text = nonEmpty(lookup("ZONEDIAL_COUNT_US"))) {
     const auto count = wholeNumber(text);
     if (!count) {
-      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) +
-             "' is not a whole number of microseconds";
+      return "ZONEDIAL_COUNT_US " + platform::quotedValue(text) +
+             " is not a whole number of microseconds";
     }
     if (*count > kMaxCountMicroseconds) {
-      return "ZONEDIAL_COUNT_US '" + platform::messageValue(text) + "' is more than " +
+      return "ZONEDIAL_COUNT_US " + platform::quotedValue(text) + " is more than " +
              std::to_string(kMaxCountMicroseconds) + " microseconds";
     }
   }

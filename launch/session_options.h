@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "launch/environment.h"
 #include "launch/option_table.h"
+#include "launch/working_directory.h"
 
 namespace zonedial {
 
@@ -27,14 +28,26 @@ struct CommandLine {
 // The interface called `name` (terminal, window, teletype or headless), if any.
 std::optional<Interface> interfaceNamed(std::string_view name);
 
-// Every option of zonedial's command line: the session's (below), the
-// working directory's (app/working_directory.h) and the one-shot answers'
-// (app/one_shot.h), so each reader splits the line the same way.
+// Every option of zonedial's command line, in the order --help lists them:
+// the session's (below), the one-shot answers' (app/one_shot.h) and the
+// working directory's (launch/working_directory.h), so each reader splits
+// the line the same way.
 inline constexpr OptionSpec kZonedialOptions[] = {
-    {"--interface", true}, {"--help", false},     {"--version", false},
-    {"--check", false},    {"--list", false},     {"--json", false},
-    {"--home", true},      {"--directory", true}, {"--home-directory", false},
+    {"--interface", true, "NAME", "the front-end: terminal, window, teletype, headless"},
+    {"--check", false, {}, "tell for each PREFIX whether a call to it is local"},
+    {"--list", false, {}, "list every local city with its prefixes"},
+    {"--home", true, "CODE", "the home area for --check and --list"},
+    {"--json", false, {}, "answer --check or --list in JSON"},
+    kDirectoryOption,
+    kHomeDirectoryOption,
+    {"--help", false, {}, "show this help and end", 'h'},
+    {"--version", false, {}, "show the version and the licence and end"},
 };
+
+// --help (or -h) or --version anywhere on the line, split by `table`: they
+// win over everything else on it, the first of them given.
+enum class Information { none, help, version };
+Information informationAsked(int argc, const char* const* argv, std::span<const OptionSpec> table);
 
 // Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
 // --version.

@@ -31,7 +31,7 @@ TEST(CommandLine, Cases) {
       {{"--interface"}, A::refuse, std::nullopt},
       {{"--help"}, A::help, std::nullopt},
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
-      {{"-h"}, A::refuse, std::nullopt},
+      {{"-h"}, A::help, std::nullopt},
       {{"Graphics.zd2"}, A::refuse, std::nullopt},
       {{longArgument.c_str()}, A::refuse, std::nullopt},
       {{"--interface", longArgument.c_str()}, A::refuse, std::nullopt},

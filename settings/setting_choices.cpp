@@ -26,6 +26,11 @@ std::optional<Choice> findChoice(std::string_view typed, std::span<const Choice>
   return *found;
 }
 
+std::optional<Choice> findCode(std::string_view typed, std::span<const Choice> choices) {
+  if (typed.find(' ') != std::string_view::npos) return std::nullopt;
+  return findChoice(typed, choices);
+}
+
 std::string codesOf(std::span<const Choice> choices) {
   std::string codes;
   for (const Choice& choice : choices) {

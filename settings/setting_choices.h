@@ -23,6 +23,10 @@ inline constexpr std::array<Choice, 2> kDisplayTypes = {{
 // around it ignored; nothing for any other text.
 std::optional<Choice> findChoice(std::string_view typed, std::span<const Choice> choices);
 
+// The choice whose code `typed` is exactly, in capitals or small letters:
+// the command lines' rule, where a blank is part of what was typed.
+std::optional<Choice> findCode(std::string_view typed, std::span<const Choice> choices);
+
 // The codes of `choices` with a blank between them: "C E".
 std::string codesOf(std::span<const Choice> choices);
 

@@ -18,12 +18,6 @@ SetupCommand refuse(std::string complaint) {
   return command;
 }
 
-// The setup program's options.
-constexpr OptionSpec kSetupOptions[] = {
-    {"--interface", true}, {"--display", true},  {"--home", true},
-    {"--help", false},     {"--version", false},
-};
-
 }  // namespace
 
 SetupCommand parseSetupCommand(int argc, const char* const* argv) {
@@ -37,28 +31,30 @@ SetupCommand parseSetupCommand(int argc, const char* const* argv) {
     if (arg.kind == Argument::Kind::missingValue) {
       return refuse(std::string(arg.name) + " needs a value");
     }
-    if (!option)
-      return refuse("unknown argument '" + platform::messageValue(argv[arg.first]) + "'");
+    if (std::string complaint = splitComplaint(arg); !complaint.empty()) return refuse(complaint);
+    if (!option || arg.name == kDirectoryOption.name || arg.name == kHomeDirectoryOption.name) {
+      return refuse("unknown argument " + platform::quotedValue(argv[arg.first]));
+    }
     if (arg.name == "--display") display = arg.value;
     if (arg.name == "--home") home = arg.value;
     if (arg.name == "--interface") {
       if (!interfaceNamed(arg.value)) {
-        return refuse("unknown interface '" + platform::messageValue(arg.value) + "'");
+        return refuse("unknown interface " + platform::quotedValue(arg.value));
       }
       command.interface = arg.value;
     }
   }
   if (!display && !home) return command;
   if (!display || !home) return refuse("--display and --home go together");
-  const auto displayChoice = findChoice(*display, kDisplayTypes);
+  const auto displayChoice = findCode(*display, kDisplayTypes);
   if (!displayChoice) {
-    return refuse("unknown display type '" + platform::messageValue(*display) +
-                  "' (one of: " + codesOf(kDisplayTypes) + ")");
+    return refuse("unknown display type " + platform::quotedValue(*display) +
+                  " (one of: " + codesOf(kDisplayTypes) + ")");
   }
-  const auto homeChoice = findChoice(*home, kHomeAreas);
+  const auto homeChoice = findCode(*home, kHomeAreas);
   if (!homeChoice) {
-    return refuse("unknown home area '" + platform::messageValue(*home) +
-                  "' (one of: " + codesOf(kHomeAreas) + ")");
+    return refuse("unknown home area " + platform::quotedValue(*home) +
+                  " (one of: " + codesOf(kHomeAreas) + ")");
   }
   command.action = SetupCommand::Action::write;
   command.settings = {std::string(displayChoice->code), std::string(homeChoice->code)};

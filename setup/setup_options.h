@@ -3,14 +3,28 @@
 //   zonedial-setup [--interface terminal|window|teletype|headless]  the dialogue
 //   zonedial-setup --display C|E --home CODE            write, ask nothing
 //   zonedial-setup --help | --version
+// --directory DIR or --home-directory choose where (launch/working_directory.h).
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "launch/option_table.h"
+#include "launch/working_directory.h"
 #include "settings/settings_files.h"
 
 namespace zonedial::setup {
+
+// The setup program's options, in the order --help lists them.
+inline constexpr OptionSpec kSetupOptions[] = {
+    {"--interface", true, "NAME", "the dialogue's front-end (as zonedial's)"},
+    {"--display", true, "C|E", "the display type: C colour text, E graphics"},
+    {"--home", true, "CODE", "the home area (below)"},
+    kDirectoryOption,
+    kHomeDirectoryOption,
+    {"--help", false, {}, "show this help and end", 'h'},
+    {"--version", false, {}, "show the version and the licence and end"},
+};
 
 struct SetupCommand {
   enum class Action { dialogue, write, help, version, refuse };
@@ -20,6 +34,7 @@ struct SetupCommand {
   std::string complaint;  // for refuse
 };
 
+// The line without the directory options (takeDirectoryOptions took them).
 SetupCommand parseSetupCommand(int argc, const char* const* argv);
 
 }  // namespace zonedial::setup

@@ -36,5 +36,30 @@ TEST(MessageValue, LongValuesAreCutBetweenCharacters) {
   }
 }
 
+TEST(QuotedValue, ShowsWhatATerminalWouldHide) {
+  struct Case {
+    std::string value;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"", "''"},
+      {"SA ", "'SA '"},
+      {"S\x1b[2JA", "'S\\x1b[2JA'"},
+      {"a\tb\nc\x7f", "'a\\x09b\\x0ac\\x7f'"},
+      {"\xc2\x9b", "'\\xc2\\x9b'"},  // C1 CSI
+      {"\xff\xfe", "'\\xff\\xfe'"},
+      {"\u00e9\uFFFD", "'\u00e9\uFFFD'"},
+      {"it's a\\b", "'it\\'s a\\\\b'"},
+      // Cut first, so a long value stays one line.
+      {repeated("\x1b", 45), "'" + repeated("\\x1b", 39) + "\u2026'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quotedValue(c.value), c.shown) << c.shown;
+}
+
+TEST(QuotedValue, WholeKeepsALongPath) {
+  const std::string path = "/" + repeated("d", 60) + "/\x1b";
+  EXPECT_EQ(quotedWhole(path), "'/" + repeated("d", 60) + "/\\x1b'");
+}
+
 }  // namespace
 }  // namespace zonedial::platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "launch/hand_over.h"
 #include "launch/native_run.h"
 #include "launch/session_options.h"
+#include "launch/working_directory.h"
 #include "platform/files/host_open.h"
 #include "platform/process/standard_descriptors.h"
 #include "settings/settings_files.h"
@@ -26,13 +28,34 @@ using zonedial::Interface;
 using zonedial::setup::SetupCommand;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial-setup [--interface terminal|window|teletype|headless]\n"
-    "       zonedial-setup --display C|E --home CODE\n"
-    "       zonedial-setup --help | --version\n"
-    "Sets the display type (C colour text, E graphics) and the home area\n"
-    "(A B BP C F GG I NB O P SA S T YL) in Graphics.zd2 and config.zd2 in the\n"
-    "current directory. Without --display and --home it asks, then starts\n"
-    "zonedial; with them it asks nothing and starts nothing.\n";
+    "Usage: zonedial-setup [--interface NAME] [--directory DIR | --home-directory]\n"
+    "  or:  zonedial-setup --display C|E --home CODE\n"
+    "                      [--directory DIR | --home-directory]\n"
+    "Sets the display type and the home area in Graphics.zd2 and config.zd2 in\n"
+    "the working directory. Without --display and --home it asks, then starts\n"
+    "zonedial; with them it asks nothing and starts nothing.\n"
+    "An option's value may also follow '=' (--home=SA); '--' ends the options.\n"
+    "\nOptions:\n";
+
+constexpr std::string_view kDetails =
+    "\n--home-directory works in $ZONEDIAL_HOME, else $XDG_DATA_HOME/zonedial, else\n"
+    "~/.local/share/zonedial, made with the default settings when missing.\n"
+    "\nHome areas (CODE, in capitals or small letters; written in capitals):\n";
+
+constexpr std::string_view kEnvironment =
+    "\nEnvironment: ZONEDIAL_INTERFACE, ZONEDIAL_COUNT_US, ZONEDIAL_HOME,\n"
+    "XDG_DATA_HOME, ZONEDIAL_PIXELS, NO_COLOR and TERM as for zonedial.\n";
+
+constexpr std::string_view kExitStatus =
+    "\nExit status: 0 written (or the dialogue left without saving), 1 the settings\n"
+    "or this help cannot be written or zonedial cannot be started, 2 a usage error\n"
+    "or a refused variable, 70 the interface cannot start.\n";
+
+std::string helpText() {
+  return std::string(kUsage) + zonedial::optionHelp(zonedial::setup::kSetupOptions) +
+         std::string(kDetails) + zonedial::homeAreaHelp() + std::string(kEnvironment) +
+         std::string(kExitStatus);
+}
 
 const char* environment(const char* name) {
   return std::getenv(name);
@@ -94,23 +117,52 @@ int runDialogueAndStart(const SetupCommand& command) {
   startZonedial(command.interface, end.typedAhead);
 }
 
+// --help or --version, when the line asks for either: the exit status.
+std::optional<int> answerInformation(int argc, const char* const* argv) {
+  switch (zonedial::informationAsked(argc, argv, zonedial::setup::kSetupOptions)) {
+    case zonedial::Information::help:
+      zonedial::reportClosedPipes();
+      return zonedial::printOutput(stdout, stderr, "zonedial-setup", helpText());
+    case zonedial::Information::version:
+      zonedial::reportClosedPipes();
+      return zonedial::printOutput(stdout, stderr, "zonedial-setup",
+                                   zonedial::versionText("zonedial-setup"));
+    case zonedial::Information::none:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zonedial::platform::openClosedStandardDescriptors();
-  const SetupCommand command = zonedial::setup::parseSetupCommand(argc, argv);
+  if (const auto status = answerInformation(argc, argv)) return *status;
+  const zonedial::WorkingDirectoryChoice place =
+      zonedial::takeDirectoryOptions(argc, argv, zonedial::setup::kSetupOptions);
+  if (!place.complaint.empty()) {
+    return zonedial::refuseUsage(stderr, "zonedial-setup", place.complaint);
+  }
+  const SetupCommand command = zonedial::setup::parseSetupCommand(
+      static_cast<int>(place.arguments.size()), place.arguments.data());
+  if (command.action == SetupCommand::Action::refuse) {
+    return zonedial::refuseUsage(stderr, "zonedial-setup", command.complaint);
+  }
+  if (const std::string problem = zonedial::enterWorkingDirectory(place, environment);
+      !problem.empty()) {
+    std::fprintf(stderr, "zonedial-setup: %s\n", problem.c_str());
+    return 2;
+  }
   try {
     switch (command.action) {
-      case SetupCommand::Action::help:
-        return zonedial::printOutput(stdout, stderr, "zonedial-setup", kUsage);
-      case SetupCommand::Action::version:
-        return zonedial::printOutput(stdout, stderr, "zonedial-setup", "zonedial-setup 2.0.0\n");
-      case SetupCommand::Action::refuse:
-        return zonedial::refuseUsage(stderr, "zonedial-setup", command.complaint);
       case SetupCommand::Action::write:
         return writeOrComplain(command.settings);
       case SetupCommand::Action::dialogue:
         return runDialogueAndStart(command);
+      case SetupCommand::Action::help:
+      case SetupCommand::Action::version:
+      case SetupCommand::Action::refuse:
+        break;
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zonedial-setup: %s\n", failure.what());

@@ -8,17 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
-#include "app/working_directory.h"
 #include "console/console.h"
 #include "launch/command_output.h"
 #include "launch/hand_over.h"
 #include "launch/native_run.h"
 #include "launch/session_options.h"
+#include "launch/working_directory.h"
 #include "platform/process/standard_descriptors.h"
 #include "program/program.h"
 
@@ -28,12 +29,20 @@ using zonedial::Interface;
 using zonedial::ProgramEnd;
 
 constexpr std::string_view kUsage =
-    "Usage: zonedial [--interface terminal|window|teletype|headless] [--help] [--version]\n"
-    "       zonedial --check PREFIX... [--home CODE] [--json]\n"
-    "       zonedial --list [--home CODE] [--json]\n"
-    "Each also takes --directory DIR or --home-directory.\n"
-    "Is a call to this dialing prefix local from your home area? Reads\n"
-    "Graphics.zd2 and config.zd2 from the current directory.\n";
+    "Usage: zonedial [--interface terminal|window|teletype|headless]\n"
+    "                [--directory DIR | --home-directory]\n"
+    "  or:  zonedial --check PREFIX... [--home CODE] [--json]\n"
+    "  or:  zonedial --list [--home CODE] [--json]\n"
+    "Is a call to this dialing prefix local from your home area? Without --check\n"
+    "or --list, asks on the screen of the interface; reads Graphics.zd2 and\n"
+    "config.zd2 from the working directory (zonedial-setup writes them).\n"
+    "An option's value may also follow '=' (--home=SA); '--' ends the options.\n"
+    "\nOptions:\n";
+
+constexpr std::string_view kDetails =
+    "\n--home-directory works in $ZONEDIAL_HOME, else $XDG_DATA_HOME/zonedial, else\n"
+    "~/.local/share/zonedial, made with the default settings when missing.\n"
+    "\nHome areas (CODE, in capitals or small letters):\n";
 
 constexpr std::string_view kWindowKeys =
     "\nIn the window:\n"
@@ -41,6 +50,36 @@ constexpr std::string_view kWindowKeys =
     "  Ctrl+Shift+C       copy the screen's text to the clipboard\n"
     "  Ctrl+Shift+V       paste one line as typed (also the middle mouse button)\n"
     "  F12                save the screen as zonedial-<date>-<time>.png here\n";
+
+constexpr std::string_view kEnvironment =
+    "\nEnvironment:\n"
+    "  ZONEDIAL_INTERFACE       the interface when --interface is not given\n"
+    "  ZONEDIAL_COUNT_US        microseconds of one pause count (default 1000)\n"
+    "  ZONEDIAL_HOME            the directory of --home-directory\n"
+    "  XDG_DATA_HOME            where --home-directory looks without ZONEDIAL_HOME\n"
+    "  ZONEDIAL_PIXELS          a terminal's graphics: auto kitty sixel cells blocks\n"
+    "  ZONEDIAL_AUDIO           off for no sound\n"
+    "  ZONEDIAL_AUDIO_FILE      also record the sound to this WAV file\n"
+    "  ZONEDIAL_SNAPSHOT_ATTRS  1 adds the colours to the headless snapshots\n"
+    "  ZONEDIAL_SNAPSHOT_DIR    where the headless interface writes graphics as PNG\n"
+    "  COMSPEC, SHELL           the command interpreter of the shell (else /bin/sh)\n"
+    "  NO_COLOR                 a monochrome terminal screen\n"
+    "  TERM                     the terminal type (dumb or unknown: the teletype)\n";
+
+constexpr std::string_view kExitStatus =
+    "\nExit status of --check and --list: 0 every prefix local, 1 some prefix not\n"
+    "local or no prefix, 2 a usage error, a bad argument, no home area or output\n"
+    "that cannot be written.\n"
+    "Of a session: 0 an ordinary end (also *Break*), 1 after an error report or\n"
+    "when help or version cannot be written, 2 a usage error or a refused\n"
+    "variable, 70 the interface cannot start, 128+N ended by signal N, 255 the\n"
+    "hand-over to zonedial-setup failed.\n";
+
+std::string helpText() {
+  return std::string(kUsage) + zonedial::optionHelp(zonedial::kZonedialOptions) +
+         std::string(kDetails) + zonedial::homeAreaHelp() + std::string(kWindowKeys) +
+         std::string(kEnvironment) + std::string(kExitStatus);
+}
 
 const char* environment(const char* name) {
   return std::getenv(name);
@@ -89,34 +128,44 @@ int runScreens(const zonedial::CommandLine& line) {
   return finishProcess(start.interface, runSession(start.interface));
 }
 
+// --help or --version, when the line asks for either: the exit status.
+std::optional<int> answerInformation(int argc, const char* const* argv) {
+  switch (zonedial::informationAsked(argc, argv, zonedial::kZonedialOptions)) {
+    case zonedial::Information::help:
+      zonedial::reportClosedPipes();
+      return zonedial::printOutput(stdout, stderr, "zonedial", helpText());
+    case zonedial::Information::version:
+      zonedial::reportClosedPipes();
+      return zonedial::printOutput(stdout, stderr, "zonedial", zonedial::versionText("zonedial"));
+    case zonedial::Information::none:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zonedial::platform::openClosedStandardDescriptors();
   // The directory first, so the answers and the session both read its settings.
-  const zonedial::WorkingDirectoryChoice place = zonedial::takeDirectoryOptions(argc, argv);
+  const zonedial::WorkingDirectoryChoice place =
+      zonedial::takeDirectoryOptions(argc, argv, zonedial::kZonedialOptions);
+  const int count = static_cast<int>(place.arguments.size());
+  const char* const* arguments = place.arguments.data();
+  if (const auto status = answerInformation(argc, argv)) return *status;
   if (!place.complaint.empty()) return zonedial::refuseUsage(stderr, "zonedial", place.complaint);
   if (const std::string problem = zonedial::enterWorkingDirectory(place, environment);
       !problem.empty()) {
     std::fprintf(stderr, "zonedial: %s\n", problem.c_str());
     return 2;
   }
-  const int count = static_cast<int>(place.arguments.size());
-  const char* const* arguments = place.arguments.data();
   if (const auto oneShot = zonedial::parseOneShot(count, arguments); oneShot.wanted) {
+    zonedial::reportClosedPipes();
     return zonedial::runOneShot(oneShot);
   }
   const zonedial::CommandLine line = zonedial::parseCommandLine(count, arguments);
-  switch (line.action) {
-    case zonedial::CommandLine::Action::help:
-      return zonedial::printOutput(stdout, stderr, "zonedial",
-                                   std::string(kUsage) + std::string(kWindowKeys));
-    case zonedial::CommandLine::Action::version:
-      return zonedial::printOutput(stdout, stderr, "zonedial", "zonedial 2.0.0\n");
-    case zonedial::CommandLine::Action::refuse:
-      return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
-    case zonedial::CommandLine::Action::run:
-      break;
+  if (line.action == zonedial::CommandLine::Action::refuse) {
+    return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
   }
   try {
     return runScreens(line);

@@ -92,7 +92,7 @@ TEST(OneShotAnswers, StatusAndMessages) {
        std::string(100000, 'q') + "\r\n",
        0,
        "[\n{\"prefix\": 649, \"city\": \"Silverado\", \"local\": true, \"home\": \"" +
-           std::string(39, 'q') + "\u2026\"}\n]\n",
+           std::string(39, 'q') + "\u2026\", \"counts_as\": \"YL\"}\n]\n",
        ""},
       {{"--home=GG", "--check", "241"},
        {},
@@ -110,23 +110,23 @@ TEST(OneShotAnswers, StatusAndMessages) {
        {},
        2,
        "241 is in Santa Ana: local from Santa Ana (SA)\n",
-       "12: not a three-digit prefix"},
-      {{"--check", "1000", "--home", "SA"}, {}, 2, "", "1000: not a three-digit prefix"},
-      {{"--check", "abc", "--home", "SA"}, {}, 2, "", "abc: not a three-digit prefix"},
-      {{"--check", "099", "--home", "SA"}, {}, 2, "", "099: not a three-digit prefix"},
-      {{"--check", "-5", "--home", "SA"}, {}, 2, "", "-5: not a three-digit prefix"},
-      {{"--check", "24 1", "--home", "SA"}, {}, 2, "", "24 1: not a three-digit prefix"},
+       "'12': not a three-digit prefix"},
+      {{"--check", "1000", "--home", "SA"}, {}, 2, "", "'1000': not a three-digit prefix"},
+      {{"--check", "abc", "--home", "SA"}, {}, 2, "", "'abc': not a three-digit prefix"},
+      {{"--check", "099", "--home", "SA"}, {}, 2, "", "'099': not a three-digit prefix"},
+      {{"--check", "-5", "--home", "SA"}, {}, 2, "", "'-5': not a three-digit prefix"},
+      {{"--check", "24 1", "--home", "SA"}, {}, 2, "", "'24 1': not a three-digit prefix"},
       {{"--check", std::string(1000, '7'), "--home", "SA"},
        {},
        2,
        "",
-       "zonedial: " + std::string(39, '7') + "\u2026: not a three-digit prefix"},
+       "zonedial: '" + std::string(39, '7') + "\u2026': not a three-digit prefix"},
       {{"--check", std::string(1000, '7'), "--home", "SA", "--json"},
        {},
        2,
        "[\n{\"argument\": \"" + std::string(39, '7') +
            "\u2026\", \"error\": \"not a three-digit prefix\"}\n]\n",
-       "\u2026: not a three-digit prefix"},
+       "\u2026': not a three-digit prefix"},
       {{"--check", "241", "--home", std::string(1000, 'Q')},
        {},
        2,
@@ -136,7 +136,7 @@ TEST(OneShotAnswers, StatusAndMessages) {
        {},
        2,
        "",
-       "'--" + std::string(37, 'z') + "\u2026' does not go"},
+       "unknown argument '--" + std::string(37, 'z') + "\u2026'"},
       // No home area: both ways are named.
       {{"--check", "241"}, {}, 2, "", "give --home CODE, or write config.zd2"},
       {{"--check", "241"}, "", 2, "", "config.zd2 holds no home area"},
@@ -156,13 +156,13 @@ TEST(OneShotAnswers, StatusAndMessages) {
        2,
        "[\n{\"prefix\": 555, \"city\": null, \"local\": false, \"home\": \"SA\"},\n"
        "{\"argument\": \"x\", \"error\": \"not a three-digit prefix\"}\n]\n",
-       "x: not a three-digit prefix"},
+       "'x': not a three-digit prefix"},
       // JSON escapes what the settings file may hold.
       {{"--check", "241", "--json"},
        "A\\\"B\r\n",
        1,
        "[\n{\"prefix\": 241, \"city\": \"Santa Ana\", \"local\": false, \"home\": "
-       "\"A\\\\\\\"B\"}\n]\n",
+       "\"A\\\\\\\"B\", \"counts_as\": \"YL\"}\n]\n",
        ""},
       {{"--list", "--home", "NB", "--json"}, {}, 0, "", ""},
   };
@@ -188,11 +188,86 @@ TEST(OneShotAnswers, StatusAndMessages) {
 
 // Only the fourteen codes of the setup program are taken from --home.
 TEST(OneShotAnswers, UnknownHomeOptionRefused) {
-  for (const char* code : {"sa", "X", "", "YL ", " SA", "Santa Ana", "\"SA\"", "SAX"}) {
+  for (const char* code : {"X", "", "YL ", " SA", "Santa Ana", "\"SA\"", "SAX"}) {
     const RunResult result = answer({{"--check", "241", "--home", code}, "SA\r\n", 2, "", ""});
     EXPECT_EQ(result.exitStatus, 2) << code;
     EXPECT_EQ(result.trailing, "") << code;
     EXPECT_NE(result.standardError.find("unknown home area"), std::string::npos) << code;
+  }
+}
+
+// One rule for every option, and every refusal quotes what was typed and
+// points to --help.
+TEST(OneShotAnswers, OneOptionRule) {
+  const std::string hint = "Try 'zonedial --help'.\n";
+  struct Row {
+    std::vector<std::string> arguments;
+    std::optional<std::string> settings;
+    int status;
+    std::string out;  // standard output holds this
+    std::string err;  // all of standard error
+  };
+  const std::vector<Row> rows = {
+      {{"--check", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: --check needs at least one prefix\n" + hint},
+      {{"--check=241", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: option '--check' takes no value (given '241')\n" + hint},
+      // After "--" an argument is a prefix even when it looks like an option.
+      {{"--home", "SA", "--check", "--", "--json"},
+       {},
+       2,
+       "",
+       "zonedial: '--json': not a three-digit prefix (100 to 999)\n" + hint},
+      {{"--home=SA", "--", "241", "--check"},
+       {},
+       2,
+       "",
+       "zonedial: --json and --home go with --check or --list\n" + hint},
+      {{"--list", "241", "--home", "SA"},
+       {},
+       2,
+       "",
+       "zonedial: '241' does not go with --list\n" + hint},
+      {{"-h"}, {}, 0, "Usage: zonedial ", ""},
+      {{"--check", "241", "-h"}, {}, 0, "Usage: zonedial ", ""},
+      // Codes in either case, shown in capitals.
+      {{"--check", "241", "--home", "sa"}, {}, 0, "local from Santa Ana (SA)\n", ""},
+      {{"--list", "--home=gg", "--json"}, {}, 0, "{\"home\": \"GG\", \"cities\"", ""},
+      {{"--check", "241", "--home", "SA "},
+       {},
+       2,
+       "",
+       "zonedial: unknown home area 'SA ' (one of: A B BP C F GG I NB O P SA S T YL)\n" + hint},
+      {{"--check", "241", "--home", "S\x1b[2JA"},
+       {},
+       2,
+       "",
+       "zonedial: unknown home area 'S\\x1b[2JA' (one of: A B BP C F GG I NB O P SA S T YL)\n" +
+           hint},
+      {{"--check", "\xff\xfe", "--json", "--home", "SA"},
+       {},
+       2,
+       "{\"argument\": \"\\ufffd\\ufffd\", \"error\"",
+       "zonedial: '\\xff\\xfe': not a three-digit prefix (100 to 999)\n" + hint},
+      // A settings value that is none of the fourteen says what it counts as.
+      {{"--check", "241", "--json"}, "sa\r\n", 1, "\"home\": \"sa\", \"counts_as\": \"YL\"}", ""},
+      {{"--list", "--json"}, "sa\r\n", 0, "{\"home\": \"sa\", \"counts_as\": \"YL\", ", ""},
+      {{"--list", "--json"}, "SA\r\n", 0, "{\"home\": \"SA\", \"cities\"", ""},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const auto& a : row.arguments) shown += a + " ";
+    const RunResult result = answer({row.arguments, row.settings, row.status, "", ""});
+    EXPECT_EQ(result.exitStatus, row.status) << shown << result.standardError;
+    EXPECT_NE(result.trailing.find(row.out), std::string::npos) << shown << result.trailing;
+    EXPECT_EQ(result.standardError, row.err) << shown;
+    EXPECT_EQ(result.trailing.find('\xff'), std::string::npos) << shown << ": UTF-8 only";
   }
 }
 

@@ -62,7 +62,7 @@ done
 
 zonedial=$root/usr/bin/zonedial
 run() { env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 ZONEDIAL_AUDIO=off "$@"; }
-[ "$(run "$zonedial" --version)" = "zonedial 2.0.0" ] || fail "--version"
+[ "$(run "$zonedial" --version | head -n 1)" = "zonedial 2.0.0" ] || fail "--version"
 answer=$(run "$zonedial" --check 241 255 --home SA) && fail "--check 255 should give status 1"
 [ "$answer" = "241 is in Santa Ana: local from Santa Ana (SA)
 255 is in Brea: not local from Santa Ana (SA)" ] || fail "--check: $answer"

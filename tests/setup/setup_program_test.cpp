@@ -87,6 +87,26 @@ TEST_F(SetupProgramTest, FromTheCommandLineItWritesBothFilesAndStartsNothing) {
   EXPECT_FALSE(exists("started.txt"));
 }
 
+// The working directory is chosen as zonedial chooses it, so the two meet.
+TEST_F(SetupProgramTest, DirectoryOptionsChooseWhereTheFilesGo) {
+  fs::create_directories(dir_ / "other");
+  const Outcome given = run("--directory ../other --display c --home=gg");
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(bytesOf(dir_ / "other/config.zd2"), "GG\r\n");
+  EXPECT_FALSE(exists("config.zd2"));
+  const Outcome home = run("--home-directory --display E --home t", "",
+                           "ZONEDIAL_HOME='" + (dir_ / "own").string() + "'");
+  EXPECT_EQ(home.status, 0) << home.err;
+  EXPECT_EQ(bytesOf(dir_ / "own/Graphics.zd2"), "E\r\n");
+  EXPECT_EQ(bytesOf(dir_ / "own/config.zd2"), "T\r\n");
+  const Outcome missing = run("--directory=../none --display C --home SA");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(missing.err.starts_with("zonedial-setup: cannot enter '../none': ")) << missing.err;
+  const Outcome both = run("--directory .. --home-directory");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_TRUE(both.err.ends_with(kHint)) << both.err;
+}
+
 TEST_F(SetupProgramTest, RefusedValuesChangeNoFile) {
   putBytes(work() / "Graphics.zd2", "C\r\n");
   struct Case {
@@ -137,8 +157,13 @@ TEST_F(SetupProgramTest, SettingsOfTheEnvironmentMustBeUnderstood) {
 TEST_F(SetupProgramTest, HelpAndVersion) {
   const Outcome help = run("--help");
   EXPECT_TRUE(help.out.starts_with("Usage: zonedial-setup")) << help.out;
-  EXPECT_NE(help.out.find("zonedial-setup --help | --version\n"), std::string::npos) << help.out;
-  EXPECT_EQ(run("--version").out, "zonedial-setup 2.0.0\n");
+  EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\nExit status: "), std::string::npos) << help.out;
+  EXPECT_EQ(run("-h").out, help.out);
+  const std::string version = run("--version").out;
+  EXPECT_TRUE(version.starts_with("zonedial-setup 2.0.0\nCopyright (c) 2026 ")) << version;
+  EXPECT_NE(version.find("License MIT"), std::string::npos) << version;
+  EXPECT_NE(version.find("NO WARRANTY"), std::string::npos) << version;
   EXPECT_EQ(run("--version").status, 0);
 }
 

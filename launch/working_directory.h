@@ -6,10 +6,12 @@
 // start from a menu never meets the missing-file apology.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "launch/environment.h"
+#include "launch/option_table.h"
 
 namespace zonedial {
 
@@ -21,9 +23,16 @@ struct WorkingDirectoryChoice {
   std::string complaint;               // non-empty: refuse with status 2
 };
 
+// The two options, for the table of every program that works in a directory.
+inline constexpr OptionSpec kDirectoryOption = {"--directory", true, "DIR",
+                                                "work in DIR: read and write the files there"};
+inline constexpr OptionSpec kHomeDirectoryOption = {
+    "--home-directory", false, {}, "work in the program's own directory (see below)"};
+
 // Takes --directory DIR (or --directory=DIR) and --home-directory out of the
-// command line; at most one of them.
-WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv);
+// command line, split by the program's `table`; at most one of them.
+WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
+                                            std::span<const OptionSpec> table);
 
 // The program's own directory and the directory that must already be there
 // before it is made: nothing is made above the base, so a HOME that does not

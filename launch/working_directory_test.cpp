@@ -1,4 +1,4 @@
-#include "app/working_directory.h"
+#include "launch/working_directory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "launch/session_options.h"
 
 namespace zonedial {
 namespace {
@@ -69,7 +71,8 @@ TEST(DirectoryOptions, TakenOutOfTheCommandLine) {
       {{"zonedial", "--home-directory", "--home-directory"}, Kind::home, "", {}, true},
   };
   for (const Case& c : cases) {
-    const auto choice = takeDirectoryOptions(static_cast<int>(c.argv.size()), c.argv.data());
+    const auto choice =
+        takeDirectoryOptions(static_cast<int>(c.argv.size()), c.argv.data(), kZonedialOptions);
     const std::string shown = c.argv.size() > 1 ? c.argv[1] : "(none)";
     EXPECT_EQ(!choice.complaint.empty(), c.refused) << shown;
     if (c.refused) continue;

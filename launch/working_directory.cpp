@@ -1,4 +1,4 @@
-#include "app/working_directory.h"
+#include "launch/working_directory.h"
 
 #include <unistd.h>
 
@@ -8,16 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "launch/option_table.h"
-#include "launch/session_options.h"
+#include "platform/codes/message_value.h"
 #include "settings/settings_files.h"
 
 namespace zonedial {
 
 namespace {
-
-constexpr std::string_view kDirectoryOption = "--directory";
-constexpr std::string_view kHomeOption = "--home-directory";
 
 bool choose(WorkingDirectoryChoice& choice, WorkingDirectoryChoice::Kind kind) {
   if (choice.kind != WorkingDirectoryChoice::Kind::current) {
@@ -51,16 +47,18 @@ std::string baseProblem(const HomePlace& place) {
 
 }  // namespace
 
-WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv) {
+WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
+                                            std::span<const OptionSpec> table) {
   WorkingDirectoryChoice choice;
   int kept = 0;  // argv before this is in choice.arguments or taken here
-  for (const Argument& arg : splitArguments(kZonedialOptions, argc, argv)) {
+  for (const Argument& arg : splitArguments(table, argc, argv)) {
     const bool option =
         arg.kind == Argument::Kind::option || arg.kind == Argument::Kind::missingValue;
-    if (!option || (arg.name != kDirectoryOption && arg.name != kHomeOption)) continue;
+    if (!option || (arg.name != kDirectoryOption.name && arg.name != kHomeDirectoryOption.name))
+      continue;
     choice.arguments.insert(choice.arguments.end(), argv + kept, argv + arg.first);
     kept = arg.first + arg.count;
-    const bool home = arg.name == kHomeOption;
+    const bool home = arg.name == kHomeDirectoryOption.name;
     if (!choose(choice,
                 home ? WorkingDirectoryChoice::Kind::home : WorkingDirectoryChoice::Kind::given)) {
       return choice;
@@ -108,7 +106,9 @@ std::string enterWorkingDirectory(const WorkingDirectoryChoice& choice,
     std::filesystem::create_directories(path, error);
     if (error) return "cannot make " + path + ": " + error.message();
   }
-  if (::chdir(path.c_str()) != 0) return "cannot enter " + path + ": " + std::strerror(errno);
+  if (::chdir(path.c_str()) != 0) {
+    return "cannot enter " + platform::quotedWhole(path) + ": " + std::strerror(errno);
+  }
   if (choice.kind == Kind::home) {
     if (int error = writeMissingSettings(".", kDefaultSettings)) {
       return "cannot write the default settings in " + path + ": " + std::strerror(error);
