@@ -31,7 +31,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zonedial usr/bin/zonedial-setup \
   usr/share/man/man1/zonedial.1.gz usr/share/man/man1/zonedial-setup.1.gz \
-  usr/share/doc/zonedial/README.md usr/share/doc/zonedial/copyright \
+  usr/share/doc/zonedial/README usr/share/doc/zonedial/copyright \
   usr/share/doc/zonedial/changelog.gz usr/share/applications/zonedial.desktop \
   usr/share/icons/hicolor/48x48/apps/zonedial.png usr/share/icons/hicolor/128x128/apps/zonedial.png \
   usr/share/icons/hicolor/256x256/apps/zonedial.png; do
