@@ -19,6 +19,7 @@
 #include "frontends/common/frame_render.h"
 #include "frontends/common/screen_text.h"
 #include "frontends/window/screenshot.h"
+#include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_probe.h"
 #include "platform/codes/paste_keys.h"
@@ -223,6 +224,7 @@ void WindowFrontend::Impl::open() {
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) throw std::runtime_error(sdlError("cannot open a window"));
   SDL_SetWindowMinimumSize(window, kFrameWidth, kFrameHeight);
+  setWindowIcon(window);
   display = x11Display(window);
   survive();
   displayFd = displayDescriptor(window);
