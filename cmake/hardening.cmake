@@ -15,7 +15,7 @@ if(DEFINED ENV{CPPFLAGS} AND NOT "$ENV{CPPFLAGS}" STREQUAL "")
 endif()
 
 # Paths inside the tree become relative, the build directory's first (it may
-# lie inside the source tree; GCC and clang try the last mapping first).
+# lie inside the source tree, and GCC tries the last mapping first).
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 
