@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build for a person waiting: quiet_build LOG
 # LABEL COMMAND... runs COMMAND with its output going to LOG, while a terminal
 # on standard error sees one line, LABEL and the highest build percentage so
