@@ -4,7 +4,7 @@
 # the completions wanted, in order.
 # Usage: tests/package/completion_test.sh COMPLETION_FILE
 set -uo pipefail
-# shellcheck source=../../packaging/completion/zonedial.bash
+# shellcheck source=packaging/completion/zonedial.bash
 source "$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
