@@ -34,4 +34,6 @@ set(CPACK_COMPONENT_SDL_DESCRIPTION
 sound in the terminal and the window, with the SDL2 and X11 libraries they
 need. Without it zonedial still answers, in a terminal, on a teletype or
 from the command line, silently.")
+set(CPACK_ZONEDIAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
 include(CPack)

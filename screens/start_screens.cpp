@@ -106,16 +106,29 @@ const std::vector<LogoLetter>& lettersAfterCircle() {
   return letters;
 }
 
-void drawLetter(Console& console, const LogoLetter& letter) {
-  for (const Stroke& s : letter.strokes) console.drawLine(s.x1, s.y1, s.x2, s.y2, letter.colour, 0);
+void appendLetter(std::vector<LogoShape>& shapes, const LogoLetter& letter) {
+  for (const Stroke& s : letter.strokes)
+    shapes.push_back({letter.colour, s.x1, s.y1, s.x2, s.y2, 0});
 }
 
 }  // namespace
 
+std::vector<LogoShape> titleLogoShapes() {
+  std::vector<LogoShape> shapes;
+  appendLetter(shapes, letterZ());
+  shapes.push_back({kCircleColour, kCircleX, kCircleY, kCircleX, kCircleY, kCircleRadius});
+  for (const LogoLetter& letter : lettersAfterCircle()) appendLetter(shapes, letter);
+  return shapes;
+}
+
 void drawTitleLogo(Console& console) {
-  drawLetter(console, letterZ());
-  console.drawCircle(kCircleX, kCircleY, kCircleRadius, kCircleColour);
-  for (const LogoLetter& letter : lettersAfterCircle()) drawLetter(console, letter);
+  for (const LogoShape& shape : titleLogoShapes()) {
+    if (shape.radius > 0) {
+      console.drawCircle(shape.x1, shape.y1, shape.radius, shape.colour);
+    } else {
+      console.drawLine(shape.x1, shape.y1, shape.x2, shape.y2, shape.colour, 0);
+    }
+  }
 }
 
 void showCredits(Program& program) {

@@ -21,6 +21,7 @@
 #include "frontends/common/sdl_keys.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_frame_log.h"
+#include "frontends/window/window_icon.h"
 #include "platform/codes/paste_keys.h"
 #include "platform/signals/termination_signals.h"
 
@@ -220,6 +221,7 @@ void WindowFrontend::Impl::open() {
                             kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) throw std::runtime_error(sdlError("cannot open a window"));
   SDL_SetWindowMinimumSize(window, kFrameWidth, kFrameHeight);
+  setWindowIcon(window);
   display = x11Display(window);
   survive();
   displayFd = displayDescriptor(window);

@@ -14,6 +14,7 @@ namespace {
 constexpr int kBitDepth = 4;
 constexpr int kIndexedColour = 3;
 constexpr int kTrueColour = 2;
+constexpr int kTrueColourAlpha = 6;
 constexpr int kChannelDepth = 8;
 constexpr std::size_t kRowBytes = kPixelWidth / 2;  // two 4-bit pixels a byte
 
@@ -119,22 +120,40 @@ std::string encodeIndexedPng(int width, int height, std::span<const uint8_t> ind
   return png;
 }
 
-std::string encodeRgbPng(int width, int height, std::span<const uint32_t> rgb) {
+namespace {
+
+// A true-colour PNG of 0xAARRGGBB or 0x00RRGGBB pixels, with or without the
+// alpha channel.
+std::string encodeTrueColourPng(int width, int height, std::span<const uint32_t> pixels,
+                                bool alpha) {
+  const size_t channels = alpha ? 4 : 3;
   std::string raw;
-  raw.reserve(static_cast<size_t>(height) * (3 * static_cast<size_t>(width) + 1));
+  raw.reserve(static_cast<size_t>(height) * (channels * static_cast<size_t>(width) + 1));
   for (int y = 0; y < height; ++y) {
     raw += '\0';
-    for (const uint32_t pixel : rgb.subspan(static_cast<size_t>(y) * width, width)) {
+    for (const uint32_t pixel : pixels.subspan(static_cast<size_t>(y) * width, width)) {
       raw += static_cast<char>(pixel >> 16);
       raw += static_cast<char>(pixel >> 8);
       raw += static_cast<char>(pixel);
+      if (alpha) raw += static_cast<char>(pixel >> 24);
     }
   }
   std::string png = "\x89PNG\r\n\x1a\n";
-  appendChunk(png, "IHDR", header(width, height, kChannelDepth, kTrueColour));
+  appendChunk(png, "IHDR",
+              header(width, height, kChannelDepth, alpha ? kTrueColourAlpha : kTrueColour));
   appendChunk(png, "IDAT", deflate(raw));
   appendChunk(png, "IEND", {});
   return png;
+}
+
+}  // namespace
+
+std::string encodeRgbPng(int width, int height, std::span<const uint32_t> rgb) {
+  return encodeTrueColourPng(width, height, rgb, false);
+}
+
+std::string encodeRgbaPng(int width, int height, std::span<const uint32_t> argb) {
+  return encodeTrueColourPng(width, height, argb, true);
 }
 
 bool writePng(const VideoMemory& screen, const std::filesystem::path& path) {

@@ -24,6 +24,10 @@ std::string encodeIndexedPng(int width, int height, std::span<const uint8_t> ind
 // any colours, such as a scaled-down window.
 std::string encodeRgbPng(int width, int height, std::span<const uint32_t> rgb);
 
+// The same with transparency: pixels of 0xAARRGGBB (alpha 0 transparent,
+// 255 opaque; colours not premultiplied), as an 8-bit RGBA PNG.
+std::string encodeRgbaPng(int width, int height, std::span<const uint32_t> argb);
+
 // Writes encodePng(screen) to path, replacing the file. False, with errno
 // set, when the file cannot be written.
 bool writePng(const VideoMemory& screen, const std::filesystem::path& path);

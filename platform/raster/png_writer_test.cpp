@@ -20,18 +20,18 @@ namespace {
 struct Decoded {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;
+  std::vector<uint8_t> rgb;  // the channels of `format`, pixel by pixel
 };
 
 // Decodes with libpng, a reader that shares no code with the writer.
-Decoded decode(const std::string& png) {
+Decoded decode(const std::string& png, uint32_t format = PNG_FORMAT_RGB) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
     ADD_FAILURE() << image.message;
     return {};
   }
-  image.format = PNG_FORMAT_RGB;
+  image.format = format;
   Decoded out{static_cast<int>(image.width), static_cast<int>(image.height),
               std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
   if (png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) == 0) {
@@ -87,6 +87,29 @@ TEST(PngWriter, RgbPicturesOfAnySizeKeepEveryPixel) {
       const uint32_t got =
           (decoded.rgb[3 * i] << 16) | (decoded.rgb[3 * i + 1] << 8) | decoded.rgb[3 * i + 2];
       ASSERT_EQ(got, rgb[i]) << "pixel " << i;
+    }
+  }
+}
+
+// Alpha is the fourth channel, kept apart from the colour: a transparent
+// pixel keeps its colour, and odd sizes catch a stride of three channels.
+TEST(PngWriter, RgbaPicturesKeepColourAndAlpha) {
+  const struct { int width, height; } sizes[] = {{1, 1}, {3, 2}, {5, 3}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    std::vector<uint32_t> argb;
+    for (int i = 0; i < size.width * size.height; ++i) {
+      argb.push_back(static_cast<uint32_t>(i) * 2654435761u);
+    }
+    argb[0] = 0x00FF8040;
+    const Decoded decoded = decode(encodeRgbaPng(size.width, size.height, argb), PNG_FORMAT_RGBA);
+    ASSERT_EQ(decoded.width, size.width);
+    ASSERT_EQ(decoded.height, size.height);
+    for (size_t i = 0; i < argb.size(); ++i) {
+      const uint8_t* pixel = &decoded.rgb[4 * i];
+      const uint32_t got = (uint32_t{pixel[3]} << 24) | (uint32_t{pixel[0]} << 16) |
+                           (uint32_t{pixel[1]} << 8) | pixel[2];
+      ASSERT_EQ(got, argb[i]) << "pixel " << i;
     }
   }
 }

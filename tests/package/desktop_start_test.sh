@@ -2,12 +2,13 @@
 # The desktop entry's command, as a menu starts it, on a virtual X server and
 # with no working directory made yet: the window opens, the program reaches
 # its prompt on the default settings it made (so "0" and Enter end it with
-# status 0 rather than meeting the missing-file apology).
+# status 0 rather than meeting the missing-file apology). The window carries
+# the program's 48x48 icon for the panel and the window list.
 # Usage: desktop_start_test.sh DESKTOP_FILE ZONEDIAL
 desktop=$1
 zonedial=$2
 . "$(dirname "$0")/../window/xvfb_lib.sh"
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -43,6 +44,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window named ZONEDIAL 2.0"
+icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+[[ $icon == *"Icon (48 x 48)"* ]] || fail "the window has no 48x48 icon: $icon"
 [ "$(cat "$home/Graphics.zd2")" = $'C\r' ] || fail "no default Graphics.zd2"
 [ "$(cat "$home/config.zd2")" = $'SA\r' ] || fail "no default config.zd2"
 sleep 2  # credits, disclaimer and title at 100 us a count

@@ -17,9 +17,14 @@ deb=$work/out/zonedial_2.0.0_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$work/out"; fail "no $deb"; exit 1; }
 
 # lintian leaves a file of its own in the temporary directory: give it ours.
-TMPDIR=$work lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 ||
+TMPDIR=$work lintian --fail-on error --display-info --pedantic "$deb" > "$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
 grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+hardened=no
+grep -q '^ZONEDIAL_HARDENING:BOOL=ON$' "$build/CMakeCache.txt" && hardened=yes
+if [ "$hardened" = yes ]; then
+  grep -E 'hardening-' "$work/lintian.log" && fail "lintian finds the programs not hardened"
+fi
 
 # Dependencies come from the shared libraries, so the ones linked are named.
 # The window and sound, with SDL2 and X11, are the recommended zonedial-sdl.
@@ -44,7 +49,9 @@ dpkg-deb -x "$sdl_deb" "$root"
 [ -s "$(echo "$root"/usr/lib*/zonedial/zonedial-sdl.so)" ] || fail "missing the SDL module"
 for file in usr/bin/zonedial usr/bin/zonedial-setup \
   usr/share/man/man1/zonedial.1.gz usr/share/man/man1/zonedial-setup.1.gz \
-  usr/share/doc/zonedial/README.md usr/share/doc/zonedial/copyright \
+  usr/share/doc/zonedial/README usr/share/doc/zonedial/copyright \
+  usr/share/bash-completion/completions/zonedial usr/share/bash-completion/completions/zonedial-setup \
+  usr/share/icons/hicolor/scalable/apps/zonedial.svg \
   usr/share/doc/zonedial/changelog.gz usr/share/applications/zonedial.desktop \
   usr/share/icons/hicolor/48x48/apps/zonedial.png usr/share/icons/hicolor/128x128/apps/zonedial.png \
   usr/share/icons/hicolor/256x256/apps/zonedial.png; do
@@ -54,7 +61,22 @@ for size in 48 128 256; do
   described=$(file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/zonedial.png")
   [[ $described == "PNG image data, $size x $size,"* ]] || fail "icon $size: $described"
 done
+[[ $(file -b "$root/usr/share/icons/hicolor/scalable/apps/zonedial.svg") == "SVG Scalable Vector Graphics image"* ]] ||
+  fail "the scalable icon is no SVG"
 desktop-file-validate "$root/usr/share/applications/zonedial.desktop" || fail "desktop entry"
+[ -e "$root/usr/share/doc/zonedial/README.md" ] && fail "the developers' README is installed"
+
+# Both programs are hardened: bound at start (full RELRO) and built with the
+# stack protector and fortified calls.
+if [ "$hardened" = yes ]; then
+  for program in zonedial zonedial-setup; do
+    readelf -d "$root/usr/bin/$program" | grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' || fail "$program: no BIND_NOW"
+    readelf -lW "$root/usr/bin/$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
+    symbols=$(nm -D "$root/usr/bin/$program")
+    grep -q ' U __stack_chk_fail' <<< "$symbols" || fail "$program: no stack protector"
+    grep -Eq ' U __[a-z_]+_chk' <<< "$symbols" || fail "$program: no fortified calls"
+  done
+fi
 for page in zonedial zonedial-setup; do
   report=$(mandoc -Tlint -Wall "$root/usr/share/man/man1/$page.1.gz" 2>&1) || fail "man $page"
   [ -z "$report" ] || fail "man $page: $report"

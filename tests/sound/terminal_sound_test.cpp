@@ -72,8 +72,10 @@ class TmuxRun {
     tmux("new-session -d -x 100 -y 30 " + quoted(inner));
   }
   ~TmuxRun() {
-    // The server has usually gone with the program already.
-    std::system(("tmux -S " + quoted(socket_) + " kill-server 2>/dev/null").c_str());
+    // The server has usually gone with the program already, so its status
+    // says nothing.
+    [[maybe_unused]] const int status =
+        std::system(("tmux -S " + quoted(socket_) + " kill-server 2>/dev/null").c_str());
     fs::remove_all(dir_);
   }
 

@@ -21,7 +21,8 @@ class FakeTerminal {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
       throw std::runtime_error("openpty");
     thread_ = std::thread([this, early = std::move(early), answer = std::move(answer)] {
-      if (!early.empty()) write(master_, early.data(), early.size());
+      // A failed write leaves the probe without an answer, which the test sees.
+      if (!early.empty() && write(master_, early.data(), early.size()) < 0) return;
       while (asked_.find("\x1b[c") == std::string::npos) {
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, 2000) <= 0) return;
@@ -30,7 +31,7 @@ class FakeTerminal {
         if (n <= 0) return;
         asked_.append(buffer, static_cast<size_t>(n));
       }
-      if (!answer.empty()) write(master_, answer.data(), answer.size());
+      if (!answer.empty() && write(master_, answer.data(), answer.size()) < 0) return;
     });
   }
   ~FakeTerminal() {
