@@ -27,6 +27,8 @@ class LateReplyFilter {
   std::vector<InputEvent> filter(const std::vector<InputEvent>& events);
 
   bool expecting() const { return expecting_; }
+  // The queries were sent: their replies may come late.
+  void expect() { expecting_ = true; }
 
  private:
   bool expecting_;

@@ -330,7 +330,8 @@ TEST(PixelsOnAPty, ResizeMovesThePictureAndTooSmallRemovesIt) {
   dir.writeSettings("E");
   const Terminal terminal{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"};
   PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=1000"});  // the title shows for 2 s
-  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
+  // Asked when the graphics title is due, 9 s in at this pause length.
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 15));
   run.type(terminal.answer);
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1b_Ga=T"); }));
   const size_t before = run.output.size();
