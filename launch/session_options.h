@@ -18,7 +18,7 @@ namespace zonedial {
 enum class Interface { terminal, window, teletype, headless };
 
 struct CommandLine {
-  enum class Action { run, help, version, refuse };
+  enum class Action { run, help, version, terminalReport, refuse };
   Action action = Action::run;
   std::optional<Interface> interface;  // from --interface
   std::string complaint;               // for refuse
@@ -34,10 +34,11 @@ inline constexpr OptionSpec kZonedialOptions[] = {
     {"--interface", true}, {"--help", false},     {"--version", false},
     {"--check", false},    {"--list", false},     {"--json", false},
     {"--home", true},      {"--directory", true}, {"--home-directory", false},
+    {"--terminal-report", false},
 };
 
-// Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
-// --version.
+// Takes only --interface terminal|window|teletype|headless (or --interface=...), --help,
+// --version and --terminal-report.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The option wins, then ZONEDIAL_INTERFACE when it names an interface; by

@@ -15,7 +15,9 @@
 #include "app/prompt_loop.h"
 #include "app/working_directory.h"
 #include "console/console.h"
+#include "frontends/terminal/terminal_report.h"
 #include "launch/command_output.h"
+#include "launch/frontend_options.h"
 #include "launch/hand_over.h"
 #include "launch/native_run.h"
 #include "launch/session_options.h"
@@ -78,6 +80,17 @@ int finishProcess(Interface interface, const ProgramEnd& end) {
   return end.exitStatus;
 }
 
+// What the terminal front-end would find on this terminal, as one line.
+int reportTerminal() {
+  const auto line = zonedial::platform::terminalReport(zonedial::terminalOptions(environment));
+  if (!line) {
+    std::fputs("zonedial: --terminal-report needs a terminal on standard input and output\n",
+               stderr);
+    return 1;
+  }
+  return zonedial::printOutput(stdout, stderr, "zonedial", *line);
+}
+
 int runScreens(const zonedial::CommandLine& line) {
   const zonedial::StartingInterface start =
       zonedial::startingInterface("zonedial", line.interface, environment);
@@ -113,6 +126,8 @@ int main(int argc, char** argv) {
                                    std::string(kUsage) + std::string(kWindowKeys));
     case zonedial::CommandLine::Action::version:
       return zonedial::printOutput(stdout, stderr, "zonedial", "zonedial 2.0.0\n");
+    case zonedial::CommandLine::Action::terminalReport:
+      return reportTerminal();
     case zonedial::CommandLine::Action::refuse:
       return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
     case zonedial::CommandLine::Action::run:
