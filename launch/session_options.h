@@ -31,9 +31,15 @@ std::optional<Interface> interfaceNamed(std::string_view name);
 // working directory's (app/working_directory.h) and the one-shot answers'
 // (app/one_shot.h), so each reader splits the line the same way.
 inline constexpr OptionSpec kZonedialOptions[] = {
-    {"--interface", true}, {"--help", false},     {"--version", false},
-    {"--check", false},    {"--list", false},     {"--json", false},
-    {"--home", true},      {"--directory", true}, {"--home-directory", false},
+    {"--interface", true},
+    {"--help", false},
+    {"--version", false},
+    {"--check", false},
+    {"--list", false},
+    {"--json", false},
+    {"--home", true},
+    {"--directory", true},
+    {"--home-directory", false},
     {"--terminal-report", false},
 };
 

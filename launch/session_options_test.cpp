@@ -31,6 +31,8 @@ TEST(CommandLine, Cases) {
       {{"--interface"}, A::refuse, std::nullopt},
       {{"--help"}, A::help, std::nullopt},
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
+      {{"--terminal-report"}, A::terminalReport, std::nullopt},
+      {{"--terminal-report=yes"}, A::refuse, std::nullopt},
       {{"-h"}, A::refuse, std::nullopt},
       {{"Graphics.zd2"}, A::refuse, std::nullopt},
       {{longArgument.c_str()}, A::refuse, std::nullopt},
