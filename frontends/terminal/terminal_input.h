@@ -1,5 +1,5 @@
 // What curses reads from the terminal, as the old keyboard's keys: the
-// start-up queries' late replies taken out (late_replies.h), each event
+// graphics queries' late replies taken out (late_replies.h), each event
 // translated (terminal_keys.h), and a bracketed paste gathered and typed as
 // one block. Reading never waits: curses is in no-delay mode.
 #pragma once

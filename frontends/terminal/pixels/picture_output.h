@@ -1,9 +1,9 @@
 // The mode-8 picture as a real image in the terminal: which protocol draws
-// it (the setting, or for `auto` the start-up queries), where it goes for
-// the terminal's cell size, the image the terminal holds, when the next one
-// is due, and taking it off again. Images are written straight to the
-// terminal's output around curses, the cursor saved and restored, so curses
-// finds the terminal as it left it.
+// it (the setting, or for `auto` the terminal's answers when the first
+// picture is due), where it goes for the terminal's cell size, the image the
+// terminal holds, when the next one is due, and taking it off again. Images
+// are written straight to the terminal's output around curses, the cursor
+// saved and restored, so curses finds the terminal as it left it.
 //
 // The picture goes out at most once a frame (kFrameInterval) while drawing
 // goes on, always when the program is about to hold the screen, and not at
@@ -113,7 +113,7 @@ class PictureOutput {
   Multiplexer multiplexer_ = Multiplexer::none;
   bool probed_ = false;
   PictureRenderer renderer_ = PictureRenderer::braille;
-  CellSize probedCell_;  // from the start-up replies, when the kernel does not know it
+  CellSize probedCell_;                      // from the replies, when the kernel does not know it
   std::optional<PictureGeometry> geometry_;  // when the picture can be drawn
   bool active_ = false;
   PictureIndexes latest_{};  // the picture to show

@@ -1,8 +1,9 @@
-// The start-up queries, written to the terminal and answered within a short
-// deadline: the kitty graphics query, the cell size (CSI 16 t, CSI 14 t)
-// when the kernel does not know it, and DA1 last, whose reply ends the wait
-// because every terminal answers it. Keys typed meanwhile are handed back
-// in order, undecoded; no reply is among them.
+// The graphics queries (asked when the first picture is due), written to
+// the terminal and answered within a short deadline: the kitty graphics
+// query, the cell size (CSI 16 t, CSI 14 t) when the kernel does not know
+// it, and DA1 last, whose reply ends the wait because every terminal
+// answers it. Keys typed meanwhile are handed back in order, undecoded; no
+// reply is among them.
 //
 // Inside a multiplexer the kitty query is not sent: tmux takes an APC
 // string for a pane title and screen for its hardstatus, and keeps it after
