@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
        [](const PictureIndexes& p, const PictureGeometry& g) { return encodeKitty(p, g, 1); }},
   };
   constexpr int kRounds = 21;
-  for (const auto& [width, height] : {std::pair{8, 16}, {10, 20}, {16, 32}}) {
+  for (const auto& [width, height] : {std::pair{8, 16}, {10, 20}, {11, 22}, {16, 32}}) {
     const PictureGeometry geometry = *geometryFor(width, height);
     for (const Protocol& protocol : protocols) {
       std::vector<double> times;

@@ -35,20 +35,22 @@ report() {  # NAME
   [ -s "$trace" ] || { echo "$1: no trace"; return; }
   local asked answered
   # A query or reply the trace lacks leaves its time empty.
-  asked=$(grep -m1 'write(1, "\\33_Gi=31' "$trace" | cut -d' ' -f1) || true
+  asked=$(grep -m1 -E 'write\(1, ".*\\33\[c' "$trace" | cut -d' ' -f1) || true
+  local kitty="kitty query not sent"
+  grep -q 'write(1, "\\33_Gi=31' "$trace" && kitty="kitty query sent"
   answered=$(grep -m1 -E 'read\(0, ".*\\33\[\?[0-9;]*c' "$trace" | cut -d' ' -f1) || true
   local renderer=cells
-  grep -q 'write(1, "\\337\\33\[[0-9;]*H\\33_Ga=T' "$trace" && renderer=kitty
-  grep -q 'write(1, "\\337\\33\[[0-9;]*H\\33\[?8452h' "$trace" && renderer=sixel
+  grep -qE 'write\(1, "(\\33\[\?2026h)?\\337\\33\[[0-9;]*H\\33_Ga=T' "$trace" && renderer=kitty
+  grep -qE 'write\(1, "(\\33\[\?2026h)?\\337\\33\[[0-9;]*H\\33\[\?8452h' "$trace" && renderer=sixel
   local reply
   reply=$(grep -m1 -oE 'read\(0, "[^"]*' "$trace" | sed 's/read(0, "//') || true
   if [ -n "$answered" ]; then
     python3 -c "
 import sys
 def s(t): h, m, x = t.split(':'); return (int(h) * 60 + int(m)) * 60 + float(x)
-print(f'$1: queries answered in {1000 * (s(\"$answered\") - s(\"$asked\")):.1f} ms, reply \"$reply\", renderer: $renderer')"
+print(f'$1: $kitty, queries answered in {1000 * (s(\"$answered\") - s(\"$asked\")):.1f} ms, reply \"$reply\", renderer: $renderer')"
   else
-    echo "$1: no DA1 reply read (the 100 ms deadline ended the wait), renderer: $renderer"
+    echo "$1: $kitty, no DA1 reply read (the 100 ms deadline ended the wait), renderer: $renderer"
   fi
 }
 

@@ -21,6 +21,8 @@ platform::TerminalOptions terminalOptions(const EnvironmentLookup& environment) 
   options.directColour = platform::directColourRequested(environment("COLORTERM"));
   options.noColour = !valueOf(environment, "NO_COLOR").empty();
   options.pixels = platform::pixelsSetting(environment("ZONEDIAL_PIXELS"));
+  options.multiplexer =
+      platform::multiplexerOf(environment("TMUX"), environment("STY"), environment("TERM"));
   return options;
 }
 

@@ -3,7 +3,8 @@
 // variable set to the empty string counts as unset.
 //
 //   terminal: TERM, COLORTERM (truecolor or 24bit: direct colour), NO_COLOR
-//             (monochrome), ZONEDIAL_PIXELS (auto, kitty, sixel, cells, blocks)
+//             (monochrome), ZONEDIAL_PIXELS (auto, kitty, sixel, cells, blocks),
+//             TMUX, STY (inside tmux, screen; so is a TERM of tmux* or screen*)
 //   window:   SDL_VIDEODRIVER, DISPLAY, WAYLAND_DISPLAY, and for tests
 //             ZONEDIAL_WINDOW_FRAME_LOG=DIR (window_frame_log.h)
 //   headless: ZONEDIAL_SNAPSHOT_ATTRS (set and not "0": the colour rows),

@@ -62,6 +62,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     const bool option = arg.kind == Argument::Kind::option;
     if (option && arg.name == "--help") return {CommandLine::Action::help, std::nullopt, {}};
     if (option && arg.name == "--version") return {CommandLine::Action::version, std::nullopt, {}};
+    if (option && arg.name == "--terminal-report") {
+      return {CommandLine::Action::terminalReport, std::nullopt, {}};
+    }
     if (arg.kind == Argument::Kind::missingValue && arg.name == "--interface") {
       return refuse("--interface needs terminal, window, teletype or headless");
     }

@@ -19,7 +19,7 @@ namespace zonedial {
 enum class Interface { terminal, window, teletype, headless };
 
 struct CommandLine {
-  enum class Action { run, help, version, refuse };
+  enum class Action { run, help, version, terminalReport, refuse };
   Action action = Action::run;
   std::optional<Interface> interface;  // from --interface
   std::string complaint;               // for refuse
@@ -42,6 +42,7 @@ inline constexpr OptionSpec kZonedialOptions[] = {
     kHomeDirectoryOption,
     {"--help", false, {}, "show this help and end", 'h'},
     {"--version", false, {}, "show the version and the licence and end"},
+    {"--terminal-report", false, {}, "describe what the terminal front-end finds here and end"},
 };
 
 // --help (or -h) or --version anywhere on the line, split by `table`: they
@@ -49,8 +50,8 @@ inline constexpr OptionSpec kZonedialOptions[] = {
 enum class Information { none, help, version };
 Information informationAsked(int argc, const char* const* argv, std::span<const OptionSpec> table);
 
-// Takes only --interface terminal|window|teletype|headless (or --interface=...), --help and
-// --version.
+// Takes only --interface terminal|window|teletype|headless (or --interface=...), --help,
+// --version and --terminal-report.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The option wins, then ZONEDIAL_INTERFACE when it names an interface; by

@@ -32,6 +32,8 @@ TEST(CommandLine, Cases) {
       {{"--help"}, A::help, std::nullopt},
       {{"--interface", "headless", "--version"}, A::version, std::nullopt},
       {{"-h"}, A::help, std::nullopt},
+      {{"--terminal-report"}, A::terminalReport, std::nullopt},
+      {{"--terminal-report=yes"}, A::refuse, std::nullopt},
       {{"Graphics.zd2"}, A::refuse, std::nullopt},
       {{longArgument.c_str()}, A::refuse, std::nullopt},
       {{"--interface", longArgument.c_str()}, A::refuse, std::nullopt},

@@ -1,4 +1,4 @@
-// Replies to the start-up queries that come after their deadline (a slow
+// Replies to the graphics queries that come after their deadline (a slow
 // link, a terminal busy elsewhere) would reach the keyboard as Esc and
 // stray characters. While the DA1 reply is still owed, this takes them out
 // of what curses reads: the kitty graphics reply (ESC _ G ... ESC \), DA1
@@ -27,6 +27,8 @@ class LateReplyFilter {
   std::vector<InputEvent> filter(const std::vector<InputEvent>& events);
 
   bool expecting() const { return expecting_; }
+  // The queries were sent: their replies may come late.
+  void expect() { expecting_ = true; }
 
  private:
   bool expecting_;

@@ -14,4 +14,14 @@ bool terminalDescribed(const char* term) {
   return true;
 }
 
+std::optional<ColourDepth> describedColourDepth(const char* term) {
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return std::nullopt;
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  const int pairs = tigetnum(const_cast<char*>("pairs"));
+  const bool rgb = tigetflag(const_cast<char*>("RGB")) > 0;
+  del_curterm(cur_term);
+  return colourDepthFor(colours <= 0, colours, pairs, rgb);
+}
+
 }  // namespace zonedial::platform

@@ -73,6 +73,7 @@ struct TerminalFrontend::Impl {
   bool released = false;
   std::optional<TerminalInput> input;
   bool bracketedPaste = false;  // asked of the terminal (not of a dumb one)
+  bool dumb = false;            // cannot address the cursor, nor be asked
 
   void open();
   void close();
@@ -93,20 +94,21 @@ struct TerminalFrontend::Impl {
   void enterProgramMode();
   void setCursor(int state);
   void flushImage(bool final);
+  void show(bool final);
+  void probeOnce();
+  void clearPixels();
 };
 
 void TerminalFrontend::Impl::open() {
   utf8 = chooseUtf8Locale();
   if (tcgetattr(STDIN_FILENO, &saved) != 0)
     throw std::runtime_error("standard input is not a terminal");
-  const bool dumb = dumbTerminal(options);
-  // Probed before curses takes the terminal; keys typed meanwhile go back to curses.
-  PictureOutput::Probed probed;
-  if (!dumb) probed = picture.probe(options.pixels);
+  dumb = dumbTerminal(options);
+  picture.choose(options.pixels, options.multiplexer);
   screen = openScreen(options);
   if (screen == nullptr) throw std::runtime_error("the terminal cannot be used");
   set_term(screen);
-  input.emplace(utf8, probed.owesAttributes, probed.typed);
+  input.emplace(utf8);
   setProgramModes();
   depth = chooseDepth(dumb || options.noColour);
   glyphs = linuxConsole(options)                              ? GlyphSet::halfBlocks
@@ -144,7 +146,17 @@ void TerminalFrontend::Impl::measure() {
   picture.measure();
 }
 
+// Asked when the first mode-8 screen comes; keys typed meanwhile go back to
+// curses ahead of any typed later.
+void TerminalFrontend::Impl::probeOnce() {
+  if (dumb || !picture.probeDue()) return;
+  const PictureOutput::Probed probed = picture.probe();
+  input->probed(probed.owesAttributes, probed.typed);
+  picture.measure();
+}
+
 void TerminalFrontend::Impl::take(const VideoMemory& memory) {
+  if (memory.mode == 8) probeOnce();
   const bool wasPicture = picture.active();
   picture.take(memory);
   // The cells under the picture are redrawn, which covers a sixel image.
@@ -222,9 +234,33 @@ void TerminalFrontend::Impl::flushImage(bool final) {
   if (layout.fits) picture.flush(final, layout.top, layout.left);
 }
 
+// Cells and picture go out in one synchronized update when a picture is
+// among them.
+void TerminalFrontend::Impl::show(bool final) {
+  const bool together = picture.active() && (!drawnValid || picture.due(final));
+  if (together) writeTerminal(kBeginUpdate);
+  draw();
+  flushImage(final);
+  if (together) writeTerminal(kEndUpdate);
+}
+
+// Curses believes the cells under a sixel image blank and would write
+// nothing over them: only clearing the whole terminal takes the pixels off.
+void TerminalFrontend::Impl::clearPixels() {
+  if (!picture.pixelsLeft()) return;
+  werase(stdscr);
+  clearok(stdscr, TRUE);
+  wrefresh(stdscr);
+  picture.cellsRedrawn();
+  drawnValid = false;
+}
+
 void TerminalFrontend::Impl::showTooSmall() {
   picture.remove();
   werase(stdscr);
+  // Whatever was on the terminal (a picture, a font-size change) goes.
+  clearok(stdscr, TRUE);
+  picture.cellsRedrawn();
   const auto lines = tooSmallMessage(LINES, COLS);
   const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -242,8 +278,7 @@ void TerminalFrontend::Impl::redrawAll() {
   if (!layout.fits) {
     showTooSmall();
   } else if (haveFrame) {
-    draw();
-    flushImage(true);
+    show(true);
   }
 }
 
@@ -279,6 +314,7 @@ void TerminalFrontend::Impl::takeBreakWhileSmall() {
 // the settings of ours that curses does not know of.
 void TerminalFrontend::Impl::leaveProgramMode() {
   picture.remove();
+  clearPixels();
   if (bracketedPaste) writeTerminal(kBracketedPasteOff);
   endwin();
 }
@@ -347,8 +383,7 @@ void TerminalFrontend::present(const VideoMemory& screen, ScreenCue cue) {
     d.holdWhileTooSmall();
     return;
   }
-  d.draw();
-  d.flushImage(cue.event != ScreenEvent::refresh);
+  d.show(cue.event != ScreenEvent::refresh);
 }
 
 WaitResult TerminalFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,

@@ -18,13 +18,17 @@
 // with 16 or 8 the terminal's own (with 8, bright ones are bold). The
 // terminal's palette is never changed.
 //
-// Mode 8: before curses starts, the terminal is asked (within 100 ms) for
-// kitty graphics and sixel, unless TerminalOptions::pixels says how to draw
-// (pixels/pixel_renderer.h). With a pixel protocol the picture is one image
-// over cleared cells, sent at most once a frame while it changes, always
+// Mode 8: when the first mode-8 screen is due (never for text screens), the
+// terminal is asked (within 100 ms) for kitty graphics and sixel, unless
+// TerminalOptions::pixels says how to draw (pixels/pixel_renderer.h); inside
+// tmux or screen DA1 alone is asked. With a pixel protocol the picture is
+// one image over cleared cells, written with those cells in one
+// synchronized update, sent at most once a frame while it changes, always
 // before a wait, never while unchanged; a kitty image is deleted on leaving
-// mode 8, on every end and in the crash handler. Keys typed while the
-// terminal is asked are kept in order; its replies are never keys.
+// mode 8, on every end and in the crash handler. A screen that is no
+// picture after a sixel one (text, the too-small message, the end) clears
+// the whole terminal, so no pixel stays. Keys typed while the terminal is
+// asked are kept in order; its replies are never keys.
 // noColour or a dumb terminal give a monochrome screen (bold for bright,
 // reverse for a coloured ground, blink). The locale is the user's, else
 // C.UTF-8; failing both, glyphs become ASCII stand-ins (see asciiStandIn in
@@ -36,6 +40,7 @@
 #include <string>
 
 #include "frontends/terminal/pixels/pixel_renderer.h"
+#include "frontends/terminal/pixels/terminal_probe.h"
 #include "platform/frontend.h"
 
 namespace zonedial::platform {
@@ -51,6 +56,7 @@ struct TerminalOptions {
   bool directColour = false;
   bool noColour = false;                            // a monochrome screen whatever the terminal can
   PixelsSetting pixels = PixelsSetting::automatic;  // how mode 8 is drawn
+  Multiplexer multiplexer = Multiplexer::none;      // tmux or screen around us
 };
 
 class TerminalFrontend final : public Frontend {

@@ -6,8 +6,8 @@
 
 namespace zonedial::platform {
 
-TerminalInput::TerminalInput(bool utf8, bool owesAttributes, const std::string& typedMeanwhile)
-    : utf8_(utf8), lateReplies_(owesAttributes) {
+void TerminalInput::probed(bool owesAttributes, const std::string& typedMeanwhile) {
+  if (owesAttributes) lateReplies_.expect();
   for (auto it = typedMeanwhile.rbegin(); it != typedMeanwhile.rend(); ++it) {
     ungetch(static_cast<unsigned char>(*it));
   }

@@ -1,5 +1,5 @@
 // What curses reads from the terminal, as the old keyboard's keys: the
-// start-up queries' late replies taken out (late_replies.h), each event
+// graphics queries' late replies taken out (late_replies.h), each event
 // translated (terminal_keys.h), and a bracketed paste gathered and typed as
 // one block. Reading never waits: curses is in no-delay mode.
 #pragma once
@@ -16,10 +16,14 @@ namespace zonedial::platform {
 class TerminalInput {
  public:
   // Needs the curses screen open. `utf8`: characters are Unicode (else
-  // bytes of an ASCII locale); `owesAttributes`: the terminal may still send
-  // its DA1 reply; `typedMeanwhile`: keys typed during the start-up queries,
-  // read first, in order.
-  TerminalInput(bool utf8, bool owesAttributes, const std::string& typedMeanwhile);
+  // bytes of an ASCII locale).
+  explicit TerminalInput(bool utf8) : utf8_(utf8) {}
+
+  // After the terminal was asked (pixels/terminal_probe.h), with all curses
+  // had read already taken: `typedMeanwhile`, the keys typed during the
+  // queries, are read next, in order; `owesAttributes`: the terminal may
+  // still send its DA1 reply.
+  void probed(bool owesAttributes, const std::string& typedMeanwhile);
 
   // What the terminal does rather than type: it was resized, or Ctrl-Z.
   using Act = std::function<void(KeyEvent::Kind)>;

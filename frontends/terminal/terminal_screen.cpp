@@ -40,17 +40,24 @@ bool linuxConsole(const TerminalOptions& options) {
   return options.term.starts_with("linux");
 }
 
-SCREEN* openScreen(const TerminalOptions& options) {
-  if (dumbTerminal(options)) return newterm("vt100", stdout, stdin);
+std::vector<std::string> descriptionsToTry(const TerminalOptions& options) {
+  if (dumbTerminal(options)) return {"vt100"};
+  std::vector<std::string> names;
   // Direct colour needs a description that writes it; asked for on a
   // terminal whose own description only knows 256 colours.
   if (options.directColour) {
-    const std::string direct = directTerminalName(options.term.c_str());
-    if (!direct.empty()) {
-      if (SCREEN* screen = newterm(direct.c_str(), stdout, stdin)) return screen;
-    }
+    std::string direct = directTerminalName(options.term.c_str());
+    if (!direct.empty()) names.push_back(std::move(direct));
   }
-  return newterm(options.term.c_str(), stdout, stdin);
+  names.push_back(options.term);
+  return names;
+}
+
+SCREEN* openScreen(const TerminalOptions& options) {
+  for (const std::string& name : descriptionsToTry(options)) {
+    if (SCREEN* screen = newterm(name.c_str(), stdout, stdin)) return screen;
+  }
+  return nullptr;
 }
 
 void setProgramModes() {

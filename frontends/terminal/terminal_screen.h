@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include <string>
+#include <vector>
 
 #include "frontends/terminal/terminal_style.h"
 
@@ -24,9 +25,13 @@ bool dumbTerminal(const TerminalOptions& options);
 // The Linux console, whose fonts have half blocks but no braille.
 bool linuxConsole(const TerminalOptions& options);
 
-// A curses screen on standard input and output, or null when the terminal
-// cannot be used. A dumb terminal is driven as a plain vt100; with
-// directColour the type's direct-colour description is tried first.
+// The descriptions to drive the terminal by, the first that loads wins: a
+// dumb terminal as a plain vt100; with directColour the type's
+// direct-colour description first.
+std::vector<std::string> descriptionsToTry(const TerminalOptions& options);
+
+// A curses screen on standard input and output by descriptionsToTry(), or
+// null when the terminal cannot be used.
 SCREEN* openScreen(const TerminalOptions& options);
 
 // Raw keys without echo, no newline translation, reads that never wait,

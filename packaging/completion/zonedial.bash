@@ -21,8 +21,8 @@ _zonedial() {
   local cur=${COMP_WORDS[COMP_CWORD]} option options
   [ "$cur" = "=" ] && cur=
   case ${COMP_WORDS[0]##*/} in
-    zonedial-setup) options="--interface --display --home --help --version" ;;
-    *) options="--interface --directory --home-directory --check --list --home --json --help --version" ;;
+    zonedial-setup) options="--interface --display --home --directory --home-directory -h --help --version" ;;
+    *) options="--interface --directory --home-directory --check --list --home --json --terminal-report -h --help --version" ;;
   esac
   option=$(_zonedial_option_before)
   COMPREPLY=()

@@ -15,7 +15,9 @@
 #include "app/one_shot.h"
 #include "app/prompt_loop.h"
 #include "console/console.h"
+#include "frontends/terminal/terminal_report.h"
 #include "launch/command_output.h"
+#include "launch/frontend_options.h"
 #include "launch/hand_over.h"
 #include "launch/native_run.h"
 #include "launch/session_options.h"
@@ -117,6 +119,17 @@ int finishProcess(Interface interface, const ProgramEnd& end) {
   return end.exitStatus;
 }
 
+// What the terminal front-end would find on this terminal, as one line.
+int reportTerminal() {
+  const auto line = zonedial::platform::terminalReport(zonedial::terminalOptions(environment));
+  if (!line) {
+    std::fputs("zonedial: --terminal-report needs a terminal on standard input and output\n",
+               stderr);
+    return 1;
+  }
+  return zonedial::printOutput(stdout, stderr, "zonedial", *line);
+}
+
 int runScreens(const zonedial::CommandLine& line) {
   const zonedial::StartingInterface start =
       zonedial::startingInterface("zonedial", line.interface, environment);
@@ -164,8 +177,13 @@ int main(int argc, char** argv) {
     return zonedial::runOneShot(oneShot);
   }
   const zonedial::CommandLine line = zonedial::parseCommandLine(count, arguments);
-  if (line.action == zonedial::CommandLine::Action::refuse) {
-    return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
+  switch (line.action) {
+    case zonedial::CommandLine::Action::terminalReport:
+      return reportTerminal();
+    case zonedial::CommandLine::Action::refuse:
+      return zonedial::refuseUsage(stderr, "zonedial", line.complaint);
+    default:
+      break;
   }
   try {
     return runScreens(line);

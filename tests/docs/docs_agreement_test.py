@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The three places that list the programs' options say the same.
+"""The four places that list the programs' options say the same.
 
 For zonedial and zonedial-setup, the options their --help prints, the
-options the OPTIONS section of their manual page describes, and the
-options the README's table gives each of them must be the same set; so must
+options the OPTIONS section of their manual page describes, the options
+the README's table gives each of them and the options the bash completion
+offers must be the same set; so must
 the environment variables of zonedial's --help and its manual page. Any
 `zonedial ...` or `zonedial-setup ...` the README quotes may use only its
 program's options.
@@ -97,12 +98,21 @@ def readme_uses(readme):
     return uses
 
 
+def completion_options(script):
+    """Per program, the options the bash completion's case offers it."""
+    text = script.read_text()
+    setup = re.search(r'zonedial-setup\) options="([^"]*)"', text).group(1)
+    session = re.search(r'\*\) options="([^"]*)"', text).group(1)
+    return {"zonedial": set(session.split()), "zonedial-setup": set(setup.split())}
+
+
 def main():
     programs = {"zonedial": sys.argv[1], "zonedial-setup": sys.argv[2]}
     source = pathlib.Path(sys.argv[3])
     readme = (source / "README.md").read_text()
     table = readme_table(readme)
     uses = readme_uses(readme)
+    completion = completion_options(source / "packaging" / "completion" / "zonedial.bash")
     problems = []
     for name, program in programs.items():
         from_help, help_text = help_options(program)
@@ -110,6 +120,7 @@ def main():
             "--help": from_help,
             f"man/{name}.1": man_options(source / "man" / f"{name}.1"),
             "README.md's table": table[name],
+            "the bash completion": completion[name],
         }
         for where, options in lists.items():
             for other, expected in lists.items():

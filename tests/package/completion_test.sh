@@ -26,7 +26,7 @@ expect() {
 
 expect "--home-directory --home" zonedial --home
 expect "--interface" zonedial-setup --i
-expect "--interface --display --home --help --version" zonedial-setup --
+expect "--interface --display --home --directory --home-directory --help --version" zonedial-setup --
 expect "SA S" zonedial --home S
 expect "SA" zonedial --check 241 --home SA
 expect "SA S" zonedial --home = S
@@ -36,6 +36,7 @@ expect "terminal teletype" zonedial --interface t
 expect "window" zonedial --interface = w
 expect "calls cards" zonedial --directory c
 expect "" zonedial --check 24
-expect "" zonedial-setup --directory
+expect "calls cards" zonedial-setup --directory c
+expect "--terminal-report" zonedial --t
 
 [ "$failures" -eq 0 ] || exit 1

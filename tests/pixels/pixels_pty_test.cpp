@@ -47,7 +47,7 @@ struct Terminal {
 class PtyRun {
  public:
   PtyRun(const e2e::WorkDir& dir, const Terminal& terminal,
-         const std::vector<std::string>& environment) {
+         const std::vector<std::string>& environment, std::vector<std::string> arguments = {}) {
     winsize size{25, 80, static_cast<unsigned short>(terminal.pixelWidth),
                  static_cast<unsigned short>(terminal.pixelHeight)};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
@@ -65,8 +65,10 @@ class PtyRun {
       envp.reserve(entries.size() + 1);
       for (auto& entry : entries) envp.push_back(entry.data());
       envp.push_back(nullptr);
-      char* argv[] = {const_cast<char*>(ZONEDIAL_PROGRAM), nullptr};
-      execve(ZONEDIAL_PROGRAM, argv, envp.data());
+      std::vector<char*> argv{const_cast<char*>(ZONEDIAL_PROGRAM)};
+      for (auto& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execve(ZONEDIAL_PROGRAM, argv.data(), envp.data());
       _exit(127);
     }
   }
@@ -330,7 +332,8 @@ TEST(PixelsOnAPty, ResizeMovesThePictureAndTooSmallRemovesIt) {
   dir.writeSettings("E");
   const Terminal terminal{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"};
   PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=1000"});  // the title shows for 2 s
-  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
+  // Asked when the graphics title is due, 9 s in at this pause length.
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 15));
   run.type(terminal.answer);
   ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1b_Ga=T"); }));
   const size_t before = run.output.size();
@@ -387,6 +390,120 @@ TEST(PixelsOnAPty, NoImageLeftWhenEndedByBreakOrSignal) {
     const auto commands = platform::testing::kittyCommands(run.output);
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().keys.at("a"), "d");
+  }
+}
+
+// Runs to the LOCAL screen and back, answering the queries whenever they come.
+void runAnsweringWhenAsked(PtyRun& run, const Terminal& terminal) {
+  ASSERT_TRUE(run.readUntil(
+      [](const std::string& out) { return contains(out, kDa1Query) || contains(out, kPrompt); }));
+  if (contains(run.output, kDa1Query)) run.type(terminal.answer);
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kPrompt); }));
+  run.type("241\r");
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return countOf(out, kPrompt) >= 2; }))
+      << "never back at the prompt";
+  run.type("0\r");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+// The queries go out only when a picture is due, and never the kitty one
+// inside a multiplexer, which would keep it as the pane's title.
+TEST(PixelsOnAPty, AskedOnlyForPicturesAndNoKittyQueryInAMultiplexer) {
+  struct Case {
+    std::string name;
+    std::string display;  // C: colour text, E: graphics
+    std::vector<std::string> environment;
+    bool asked;
+    bool kittyQuery;
+  };
+  const Case cases[] = {
+      {"colour text", "C", {}, false, false},
+      {"graphics", "E", {}, true, true},
+      {"graphics in tmux", "E", {"TMUX=/tmp/tmux-0/default,1,0"}, true, false},
+      {"graphics in screen", "E", {"STY=12.pts-0.host"}, true, false},
+      {"graphics, TERM of tmux", "E", {"TERM=tmux-256color"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::WorkDir dir;
+    dir.writeSettings(c.display);
+    const Terminal terminal{"\x1b[?63;1;2;4;6;9;15;22c"};
+    PtyRun run(dir, terminal, c.environment);
+    runAnsweringWhenAsked(run, terminal);
+    EXPECT_EQ(contains(run.output, kDa1Query), c.asked);
+    EXPECT_EQ(contains(run.output, "\x1b_G"), c.kittyQuery);
+    // DA1 alone still finds sixel inside a multiplexer that passes it on.
+    EXPECT_EQ(contains(run.output, "\x1bP0;1;0q"), c.asked);
+  }
+}
+
+// Curses believes the cells under a sixel image blank: without a full
+// clear the message would be drawn over what is left of the picture. Each
+// picture goes out in one synchronized update.
+TEST(PixelsOnAPty, SixelClearedForTheTooSmallMessageAndSentAtOnce) {
+  e2e::WorkDir dir;
+  dir.writeSettings("E");
+  const Terminal terminal{"\x1b[?63;1;2;4;6;9;15;22c"};
+  PtyRun run(dir, terminal, {"ZONEDIAL_COUNT_US=1000"});  // the title shows for 2 s
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 15));
+  run.type(terminal.answer);
+  ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, "\x1bP0;1;0q"); }));
+  ASSERT_TRUE(run.readUntil(
+      [](const std::string& out) { return contains(out, "\x1b\\", out.rfind("\x1bP0;1;0q")); }));
+  size_t at = 0;
+  const std::string sixel = lastSixel(run.output, &at);
+  // The update begun, the cursor saved and placed on row 3, column 9, sixel scrolling off.
+  EXPECT_EQ(run.output.rfind("\x1b[?2026h\x1b"
+                             "7\x1b[3;9H\x1b[?8452h",
+                             at),
+            at - 8 - 2 - 6 - 8);
+  EXPECT_TRUE(contains(run.output, "\x1b[?2026l", at + sixel.size()));
+  const size_t shown = run.output.size();
+  run.resize(20, 70, 700, 400);
+  ASSERT_TRUE(run.readUntil(
+      [shown](const std::string& out) { return contains(out, "this one is 70x20", shown); }));
+  const size_t message = run.output.find("this one is 70x20", shown);
+  const size_t clear = run.output.find("\x1b[2J", shown);
+  EXPECT_LT(clear, message) << "the sixel pixels stay behind the message";
+  run.type("\x1c");
+  run.waitForExit();
+}
+
+TEST(PixelsOnAPty, TerminalReportSaysWhatDetectionFound) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> environment;
+    std::string answer;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"sixel terminal",
+       {},
+       "\x1b[?63;1;2;4;6;9;15;22c",
+       "renderer=sixel cell=10x20 colours=256 multiplexer=none"},
+      {"kitty terminal",
+       {"COLORTERM=truecolor"},
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+       "renderer=kitty cell=10x20 colours=direct multiplexer=none"},
+      {"tmux",
+       {"TMUX=/tmp/tmux-0/default,1,0", "TERM=tmux-256color"},
+       "\x1b[?1;2c",
+       "renderer=cells cell=10x20 colours=256 multiplexer=tmux"},
+      {"monochrome",
+       {"NO_COLOR=1"},
+       "\x1b[?1;2c",
+       "renderer=cells cell=10x20 colours=monochrome multiplexer=none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::WorkDir dir;
+    const Terminal terminal{c.answer};
+    PtyRun run(dir, terminal, c.environment, {"--terminal-report"});
+    ASSERT_TRUE(run.readUntil([](const std::string& out) { return contains(out, kDa1Query); }, 5));
+    run.type(c.answer);
+    EXPECT_EQ(run.waitForExit(), 0);
+    EXPECT_TRUE(contains(run.output, c.expected + " query=")) << run.output;
+    EXPECT_EQ(contains(run.output, "\x1b_G"), c.name != "tmux");
   }
 }
 

@@ -3,7 +3,8 @@
 # as a VT340 on a virtual X server. Detection picks sixel by itself; a
 # screenshot with the graphics LOCAL screen showing holds, pixel for pixel,
 # the headless interface's PNG of that screen scaled as the terminal's
-# cells allow; after the end the picture is gone. Skipped (status 77) where
+# cells allow; shrunk below 80x25 meanwhile, no pixel of it stays behind
+# the message; after the end the picture is gone. Skipped (status 77) where
 # a tool is missing.
 ZONEDIAL=$1
 SETUP=$2
@@ -73,6 +74,17 @@ for _ in $(seq 60); do
 done
 [ -n "$found" ] || fail "the LOCAL screen never showed as in the PNG: $(cat "$WORK/match")"
 echo "xterm: $(cat "$WORK/match")"
+
+# Shrunk below 80x25 while the picture shows: the message alone, no pixel
+# of the picture left behind it; grown again, the picture comes back.
+xdotool windowsize --usehints "$window" 70 20
+sleep 1.5
+shot
+cp "$WORK/shot.ppm" "$WORK/small.ppm"
+"$HERE/picture_pixels_left.py" "$WORK/small.ppm" "$WORK/reference.ppm" >"$WORK/left" ||
+  fail "too small: $(cat "$WORK/left") behind the message"
+echo "too small: $(cat "$WORK/left")"
+xdotool windowsize --usehints "$window" 80 25
 
 # Back at the prompt the cells are redrawn over the picture; then the end.
 for _ in $(seq 40); do

@@ -20,19 +20,30 @@ constexpr uint32_t kKittyImageId = 0x5A44;
 
 }  // namespace
 
-PictureOutput::Probed PictureOutput::probe(PixelsSetting setting) {
+void PictureOutput::choose(PixelsSetting setting, Multiplexer multiplexer) {
+  setting_ = setting;
+  multiplexer_ = multiplexer;
+  renderer_ = chooseRenderer(setting, {});
+}
+
+bool PictureOutput::needsAnswers() const {
+  return asksForGraphics(setting_) || (drawsPixels(renderer_) && !kernelCellSize(output_).known());
+}
+
+PictureOutput::Probed PictureOutput::probe() {
+  probed_ = true;
   ProbeQuestions questions;
-  questions.graphics = asksForGraphics(setting);
+  questions.graphics = asksForGraphics(setting_) && multiplexer_ == Multiplexer::none;
   questions.cellSize = !kernelCellSize(output_).known();
-  TerminalReplies replies;
+  const auto start = std::chrono::steady_clock::now();
+  ProbeResult result = probeTerminal(input_, output_, questions);
   Probed probed;
-  if (questions.graphics || (drawsPixels(chooseRenderer(setting, {})) && questions.cellSize)) {
-    ProbeResult result = probeTerminal(input_, output_, questions);
-    replies = result.replies;
-    probed.typed = std::move(result.typed);
-    probed.owesAttributes = !replies.attributes;
-  }
-  renderer_ = chooseRenderer(setting, replies);
+  probed.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  const TerminalReplies& replies = result.replies;
+  probed.typed = std::move(result.typed);
+  probed.owesAttributes = !replies.attributes;
+  renderer_ = chooseRenderer(setting_, replies);
   probedCell_ = cellSizeOf(0, 0, 0, 0, replies);
   if (!probedCell_.known() && replies.areaWidth > 0) {
     winsize size{};
@@ -43,9 +54,13 @@ PictureOutput::Probed PictureOutput::probe(PixelsSetting setting) {
   return probed;
 }
 
+CellSize PictureOutput::cellSize() const {
+  const CellSize cell = kernelCellSize(output_);
+  return cell.known() ? cell : probedCell_;
+}
+
 void PictureOutput::measure() {
-  CellSize cell = kernelCellSize(output_);
-  if (!cell.known()) cell = probedCell_;
+  const CellSize cell = cellSize();
   geometry_ = drawsPixels(renderer_) ? geometryFor(cell.width, cell.height) : std::nullopt;
   // The full redraw that follows clears the screen: the picture goes out again.
   pending_ = true;
@@ -61,23 +76,29 @@ void PictureOutput::take(const VideoMemory& screen) {
   if (latest_ != sent_) pending_ = true;
 }
 
+bool PictureOutput::due(bool final) const {
+  if (!active_ || !pending_) return false;
+  return final || std::chrono::steady_clock::now() - lastSent_ >= kFrameInterval;
+}
+
 void PictureOutput::flush(bool final, int top, int left) {
-  if (!active_ || !pending_) return;
-  if (!final && std::chrono::steady_clock::now() - lastSent_ < kFrameInterval) return;
-  send(top, left);
+  if (due(final)) send(top, left);
 }
 
 void PictureOutput::send(int top, int left) {
   const PictureGeometry& g = *geometry_;
-  std::string out = std::string(kSaveCursor) + "\x1b[" + std::to_string(top + g.row() + 1) + ';' +
+  std::string out = std::string(kBeginUpdate) + kSaveCursor + "\x1b[" +
+                    std::to_string(top + g.row() + 1) + ';' +
                     std::to_string(left + g.column() + 1) + 'H';
   if (renderer_ == PictureRenderer::kitty) {
     out += encodeKitty(latest_, g, kKittyImageId);
   } else {
     // The cursor stays beside the image, so an image reaching the last row scrolls nothing.
     out += "\x1b[?8452h" + encodeSixel(latest_, g) + "\x1b[?8452l";
+    pixelsLeft_ = true;
   }
   out += kRestoreCursor;
+  out += kEndUpdate;
   writeFully(output_, out);
   sent_ = latest_;
   shown_ = true;

@@ -1,5 +1,5 @@
 // How the mode-8 picture is drawn in a terminal, chosen from ZONEDIAL_PIXELS
-// and, for `auto`, from the terminal's replies to the start-up queries.
+// and, for `auto`, from the terminal's replies to the graphics queries.
 // Pure.
 #pragma once
 
@@ -22,7 +22,7 @@ enum class PictureRenderer : uint8_t {
 // `auto`, `kitty`, `sixel`, `cells` or `blocks`; anything else (or unset) is auto.
 PixelsSetting pixelsSetting(const char* value);
 
-// Whether start-up must ask the terminal for its graphics protocols.
+// Whether the terminal must be asked for its graphics protocols.
 inline bool asksForGraphics(PixelsSetting setting) {
   return setting == PixelsSetting::automatic;
 }

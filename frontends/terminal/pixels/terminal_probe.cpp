@@ -38,7 +38,30 @@ class QuietInput {
   bool active_ = false;
 };
 
+bool isSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace
+
+Multiplexer multiplexerOf(const char* tmux, const char* sty, const char* term) {
+  const std::string_view type = isSet(term) ? term : "";
+  if (isSet(tmux) || type.starts_with("tmux")) return Multiplexer::tmux;
+  if (isSet(sty) || type.starts_with("screen")) return Multiplexer::screen;
+  return Multiplexer::none;
+}
+
+std::string_view multiplexerName(Multiplexer multiplexer) {
+  switch (multiplexer) {
+    case Multiplexer::tmux:
+      return "tmux";
+    case Multiplexer::screen:
+      return "screen";
+    case Multiplexer::none:
+      break;
+  }
+  return "none";
+}
 
 std::string probeQueries(const ProbeQuestions& questions) {
   std::string out;

@@ -1,16 +1,30 @@
-// The start-up queries, written to the terminal and answered within a short
-// deadline: the kitty graphics query, the cell size (CSI 16 t, CSI 14 t)
-// when the kernel does not know it, and DA1 last, whose reply ends the wait
-// because every terminal answers it. Keys typed meanwhile are handed back
-// in order, undecoded; no reply is among them.
+// The graphics queries (asked when the first picture is due), written to
+// the terminal and answered within a short deadline: the kitty graphics
+// query, the cell size (CSI 16 t, CSI 14 t) when the kernel does not know
+// it, and DA1 last, whose reply ends the wait because every terminal
+// answers it. Keys typed meanwhile are handed back in order, undecoded; no
+// reply is among them.
+//
+// Inside a multiplexer the kitty query is not sent: tmux takes an APC
+// string for a pane title and screen for its hardstatus, and keeps it after
+// we end. DA1, which they answer themselves, decides there alone.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "frontends/terminal/pixels/terminal_replies.h"
 
 namespace zonedial::platform {
+
+enum class Multiplexer : uint8_t { none, tmux, screen };
+
+// The multiplexer we run in, from $TMUX, $STY and $TERM (tmux* or
+// screen*); a null or empty variable is unset.
+Multiplexer multiplexerOf(const char* tmux, const char* sty, const char* term);
+std::string_view multiplexerName(Multiplexer multiplexer);
 
 struct ProbeQuestions {
   bool graphics = true;  // ask for kitty graphics (DA1 tells sixel)

@@ -127,5 +127,31 @@ TEST(TerminalProbe, CellSizeFromKernelElseReplies) {
   }
 }
 
+// A multiplexer takes the kitty query for a title, so it must be known
+// from any one of its marks; an empty variable is no mark.
+TEST(TerminalProbe, MultiplexerFromItsVariablesOrTerm) {
+  struct Case {
+    const char* tmux;
+    const char* sty;
+    const char* term;
+    Multiplexer expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "xterm-256color", Multiplexer::none},
+      {"", "", "xterm", Multiplexer::none},
+      {"/tmp/tmux-0/default,1,0", nullptr, "xterm", Multiplexer::tmux},
+      {nullptr, nullptr, "tmux-256color", Multiplexer::tmux},
+      {nullptr, "12.pts-0.host", "xterm", Multiplexer::screen},
+      {nullptr, nullptr, "screen.xterm-256color", Multiplexer::screen},
+      // tmux run inside screen: the inner one takes the query.
+      {"/tmp/tmux-0/default,1,0", "12.pts-0.host", "screen", Multiplexer::tmux},
+      {nullptr, nullptr, nullptr, Multiplexer::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term ? c.term : "(no TERM)"));
+    EXPECT_EQ(multiplexerOf(c.tmux, c.sty, c.term), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace zonedial::platform

@@ -1,4 +1,4 @@
-// The terminal's answers to the start-up queries, taken out of the bytes
+// The terminal's answers to the graphics queries, taken out of the bytes
 // read from it: the kitty graphics query's reply, primary device attributes
 // (DA1), and the cell and text-area sizes (CSI 16 t, CSI 14 t). Every other
 // byte is something typed meanwhile and is kept, in order. Pure: fed bytes
