@@ -12,13 +12,13 @@ constexpr std::string_view kApology =
     "I'm sorry, that file does not exist. Press ENTER to continue...";
 }  // namespace
 
-void handleTrappedError(Program& program) {
-  auto& console = program.console;
-  program.keptErrorCode = console.errorCode();
-  if (program.keptErrorCode == error::kFileNotFound) {
+void handleTrappedError(SessionState& session) {
+  auto& console = session.console;
+  session.keptErrorCode = console.errorCode();
+  if (session.keptErrorCode == error::kFileNotFound) {
     console.clearScreen();
-    program.apologyAnswer = console.promptText(kApology, false);
-    runNotepad(program);
+    session.apologyAnswer = console.promptText(kApology, false);
+    runNotepad(session);
   }
   console.resumeAfterError();
 }

@@ -3,7 +3,7 @@
 // when an operation fails and runs that operation again once it ends.
 #pragma once
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
@@ -11,6 +11,6 @@ namespace zonedial {
 // run, in which the missing file can be written; for every code it then ends
 // with resumeAfterError. A failure while it runs is not handled again: the
 // console ends the program with the error report.
-void handleTrappedError(Program& program);
+void handleTrappedError(SessionState& session);
 
 }  // namespace zonedial

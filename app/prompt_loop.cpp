@@ -26,100 +26,100 @@ constexpr std::string_view kComplaint =
 
 constexpr int kPromptForeground = 13, kPromptBackground = 8, kAnswerForeground = 15;
 
-Entry showTitle(Program& program) {
-  if (program.DisplayType == "C") {
-    program.GraphicsLevel = 1;
-    return showTextTitle(program);
+Step showTitle(SessionState& session) {
+  if (session.DisplayType == "C") {
+    session.GraphicsLevel = 1;
+    return showTextTitle(session);
   }
-  if (program.DisplayType == "E") {
-    program.GraphicsLevel = 2;
-    showGraphicsTitle(program);
-    return Entry::askPrefixAfterTitle;
+  if (session.DisplayType == "E") {
+    session.GraphicsLevel = 2;
+    showGraphicsTitle(session);
+    return Step::askPrefixAfterTitle;
   }
-  return showTextTitle(program);
+  return showTextTitle(session);
 }
 
-Entry complainAboutDigits(Console& console) {
+Step complainAboutDigits(Console& console) {
   console.printLine("");
   console.printLine(kComplaint);
   console.printLine("");
-  return Entry::askPrefixAgain;
+  return Step::askPrefixAgain;
 }
 
 }  // namespace
 
-Entry startUp(Program& program) {
-  Console& console = program.console;
+Step startUp(SessionState& session) {
+  Console& console = session.console;
   // First, so that a failure of every later step, the settings files included, is handled.
-  console.setErrorTrap([&program] { handleTrappedError(program); });
+  console.setErrorTrap([&session] { handleTrappedError(session); });
   console.setDataRecords(directoryStream());
-  program.DisplayType = readSetting(console, kDisplayFile);
-  program.HomeCode = readSetting(console, kHomeFile);
+  session.DisplayType = readSetting(console, kDisplayFile);
+  session.HomeCode = readSetting(console, kHomeFile);
   console.clearScreen();
-  showCredits(program);
+  showCredits(session);
   console.pauseCount(1500);
   console.clearScreen();
-  showDisclaimer(program);
+  showDisclaimer(session);
   console.pauseCount(7500);
   console.clearScreen();
-  return showTitle(program);
+  return showTitle(session);
 }
 
-Entry askPrefixAfterTitle(Program& program) {
-  program.console.printLine(std::string(80, ' '));
-  return Entry::askPrefix;
+Step askPrefixAfterTitle(SessionState& session) {
+  session.console.printLine(std::string(80, ' '));
+  return Step::askPrefix;
 }
 
-Entry askPrefix(Program& program) {
-  Console& console = program.console;
+Step askPrefix(SessionState& session) {
+  Console& console = session.console;
   console.clearScreen();
   console.rewindData();
   console.printLine("");
   console.printLine(kBanner);
-  return Entry::askPrefixAgain;
+  return Step::askPrefixAgain;
 }
 
-Entry askPrefixAgain(Program& program) {
-  Console& console = program.console;
+Step askPrefixAgain(SessionState& session) {
+  Console& console = session.console;
   console.printLine(kQuestion);
   console.setColors(kPromptForeground, kPromptBackground);
   console.printLine(std::string(28, ' '));
-  program.prefix = console.promptNumber("", true);
-  if (program.prefix == 0) {
+  session.prefix = console.promptNumber("", true);
+  if (session.prefix == 0) {
     console.clearScreen();
     console.endProgram();
   }
-  if (program.prefix == 99) return Entry::optionsMenu;
+  if (session.prefix == 99) return Step::optionsMenu;
   console.setColors(kAnswerForeground);
-  if (program.prefix > 999 || program.prefix < 99) return complainAboutDigits(console);
-  return Entry::findCity;
+  if (session.prefix > 999 || session.prefix < 99) return complainAboutDigits(console);
+  return Step::findCity;
 }
 
-Entry runEntry(Program& program, Entry entry) {
-  switch (entry) {
-    case Entry::askPrefixAfterTitle:
-      return askPrefixAfterTitle(program);
-    case Entry::askPrefix:
-      return askPrefix(program);
-    case Entry::askPrefixAgain:
-      return askPrefixAgain(program);
-    case Entry::findCity:
-      return findCity(program);
-    case Entry::checkLocalArea:
-      return checkLocalArea(program);
-    case Entry::showNotLocal:
-      return showNotLocal(program);
-    case Entry::showLocal:
-      return showLocal(program);
-    case Entry::optionsMenu:
-      return optionsMenu(program);
+Step runStep(SessionState& session, Step step) {
+  switch (step) {
+    case Step::askPrefixAfterTitle:
+      return askPrefixAfterTitle(session);
+    case Step::askPrefix:
+      return askPrefix(session);
+    case Step::askPrefixAgain:
+      return askPrefixAgain(session);
+    case Step::findCity:
+      return findCity(session);
+    case Step::checkLocalArea:
+      return checkLocalArea(session);
+    case Step::showNotLocal:
+      return showNotLocal(session);
+    case Step::showLocal:
+      return showLocal(session);
+    case Step::optionsMenu:
+      return optionsMenu(session);
   }
-  return Entry::askPrefix;  // not reached: every entry is handled above
+  return Step::askPrefix;  // not reached: every step is handled above
 }
 
-void runZonedial(Program& program) {
-  Entry entry = startUp(program);
-  for (;;) entry = runEntry(program, entry);
+void runPromptLoop(SessionState& session) {
+  Step step = startUp(session);
+  for (;;) step = runStep(session, step);
 }
 
 }  // namespace zonedial

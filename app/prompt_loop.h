@@ -1,32 +1,32 @@
 // The program's spine: the start-up sequence, the prefix prompt's three
-// entries, and the one loop that runs entries until the program ends (only
+// steps, and the one loop that runs steps until the program ends (only
 // by ProgramEnd, thrown from the console).
 #pragma once
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
 // Installs the error trap and the exchange data, reads both settings files,
 // shows the start-up pages and the title chosen by DisplayType, and sets
 // GraphicsLevel. Gives askPrefixAfterTitle.
-Entry startUp(Program& program);
+Step startUp(SessionState& session);
 
 // A line of 80 blanks under the title. Gives askPrefix.
-Entry askPrefixAfterTitle(Program& program);
+Step askPrefixAfterTitle(SessionState& session);
 
 // Clears the screen, rewinds the DirectoryStream, writes the banner. Gives askPrefixAgain.
-Entry askPrefix(Program& program);
+Step askPrefix(SessionState& session);
 
 // The question and the number prompt, with its checks: 0 ends the program,
 // 99 gives optionsMenu, numbers outside 99..999 the complaint and
 // askPrefixAgain, every other number findCity.
-Entry askPrefixAgain(Program& program);
+Step askPrefixAgain(SessionState& session);
 
-// Runs one entry and gives the next.
-Entry runEntry(Program& program, Entry entry);
+// Runs one step and gives the next.
+Step runStep(SessionState& session, Step step);
 
-// startUp, then entries one after another; leaves only by ProgramEnd.
-[[noreturn]] void runZonedial(Program& program);
+// startUp, then steps one after another; leaves only by ProgramEnd.
+[[noreturn]] void runPromptLoop(SessionState& session);
 
 }  // namespace zonedial

@@ -158,24 +158,24 @@ std::vector<CityPrefixes> localPrefixes(std::string_view homeCode) {
   return cities;
 }
 
-Entry findCity(Program& program) {
-  ConsoleItems items(program.console);
-  return walkPrefixLists(items, program.prefix, program.cityName) ? Entry::checkLocalArea
-                                                                  : Entry::showNotLocal;
+Step findCity(SessionState& session) {
+  ConsoleItems items(session.console);
+  return walkPrefixLists(items, session.prefix, session.cityName) ? Step::checkLocalArea
+                                                                  : Step::showNotLocal;
 }
 
-Entry checkLocalArea(Program& program) {
-  ConsoleItems items(program.console);
-  return walkLocalAreas(items, program.HomeCode, program.cityName) ? Entry::showLocal
-                                                                   : Entry::showNotLocal;
+Step checkLocalArea(SessionState& session) {
+  ConsoleItems items(session.console);
+  return walkLocalAreas(items, session.HomeCode, session.cityName) ? Step::showLocal
+                                                                   : Step::showNotLocal;
 }
 
-Entry showNotLocal(Program& program) {
-  Console& console = program.console;
-  console.printNumber(program.prefix);
+Step showNotLocal(SessionState& session) {
+  Console& console = session.console;
+  console.printNumber(session.prefix);
   console.printLine("is not in your calling district!");
   console.pauseCount(2000);
-  return Entry::askPrefix;
+  return Step::askPrefix;
 }
 
 }  // namespace zonedial

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
@@ -58,16 +58,16 @@ struct CityPrefixes {
 // without one are left out.
 std::vector<CityPrefixes> localPrefixes(std::string_view homeCode);
 
-// Reads numbers until program.prefix or the terminator -26; sets cityName to
+// Reads numbers until session.prefix or the terminator -26; sets cityName to
 // each list's city as it begins. Gives checkLocalArea or showNotLocal.
-Entry findCity(Program& program);
+Step findCity(SessionState& session);
 
 // Reads texts from just behind the matched prefix, passing over the lists of
 // the home codes before HomeCode, and scans HomeCode's list for cityName.
 // Gives showLocal or showNotLocal.
-Entry checkLocalArea(Program& program);
+Step checkLocalArea(SessionState& session);
 
 // The prefix and "is not in your calling district!", held by a pause. Gives askPrefix.
-Entry showNotLocal(Program& program);
+Step showNotLocal(SessionState& session);
 
 }  // namespace zonedial

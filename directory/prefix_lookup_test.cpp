@@ -19,7 +19,7 @@ using testing::localAreaFor;
 using testing::prefixTable;
 
 struct Outcome {
-  Entry entry;
+  Step entry;
   std::string cityName;
 };
 
@@ -34,15 +34,15 @@ class LookupTest : public ::testing::Test {
     program_.prefix = prefix;
     program_.HomeCode = homeCode;
     console_.rewindData();
-    Entry entry = findCity(program_);
-    if (entry == Entry::checkLocalArea) entry = checkLocalArea(program_);
+    Step entry = findCity(program_);
+    if (entry == Step::checkLocalArea) entry = checkLocalArea(program_);
     return {entry, program_.cityName};
   }
 
   fakes::ScriptedFrontend frontend_;  // a keyboard with nothing to give
   platform::MemoryFileSystem files_;
   Console console_;
-  Program program_;
+  SessionState program_;
 };
 
 const std::vector<std::string> kHomeCodes = {"A", "B",  "BP", "C", "F",  "GG", "I",  "NB", "O",
@@ -57,7 +57,7 @@ TEST_F(LookupTest, EveryPrefixWithEveryHomeCode) {
         const auto& names = localAreaFor(code).names;
         const bool local = std::find(names.begin(), names.end(), list.city) != names.end();
         const Outcome outcome = check(static_cast<float>(prefix), code);
-        EXPECT_EQ(outcome.entry, local ? Entry::showLocal : Entry::showNotLocal)
+        EXPECT_EQ(outcome.entry, local ? Step::showLocal : Step::showNotLocal)
             << prefix << " from \"" << code << "\"";
         EXPECT_EQ(outcome.cityName, list.city) << prefix;
       }
@@ -68,7 +68,7 @@ TEST_F(LookupTest, EveryPrefixWithEveryHomeCode) {
 TEST_F(LookupTest, NumbersInNoListEndWithTheLastCity) {
   for (float prefix : {100.0f, 250.5f, 99.5f, 998.5f, 1000.0f}) {
     const Outcome outcome = check(prefix, "SA");
-    EXPECT_EQ(outcome.entry, Entry::showNotLocal) << prefix;
+    EXPECT_EQ(outcome.entry, Step::showNotLocal) << prefix;
     EXPECT_EQ(outcome.cityName, "Westminster") << prefix;
   }
 }
@@ -82,7 +82,7 @@ TEST_F(LookupTest, PlainWalkAgreesWithConsoleWalk) {
     for (float prefix : numbers) {
       const Outcome screens = check(prefix, code);
       const PrefixAnswer answer = lookUpPrefix(prefix, code);
-      EXPECT_EQ(answer.local, screens.entry == Entry::showLocal) << prefix << " " << code;
+      EXPECT_EQ(answer.local, screens.entry == Step::showLocal) << prefix << " " << code;
       if (answer.found) {
         EXPECT_EQ(answer.city, screens.cityName) << prefix << " " << code;
       }

@@ -40,8 +40,8 @@ enum Choice : int16_t { kWrite = 1, kRead = 2, kShell = 3, kQuit = 4, kAdd = 5 }
 // taken like the others, in the slots from the first on again: nothing reads a
 // slot after its text was written or shown, and so a file of any length is
 // shown in the same small memory.
-const std::string& store(Program& program, int slot, std::string text) {
-  auto& lines = program.LineStore;
+const std::string& store(SessionState& session, int slot, std::string text) {
+  auto& lines = session.LineStore;
   if (lines.size() < kLineStoreSlots) lines.resize(kLineStoreSlots);
   auto& kept = lines[static_cast<std::size_t>(slot - 1) % kLineStoreSlots];
   kept = std::move(text);
@@ -70,8 +70,8 @@ int16_t askChoice(Console& console) {
   return choice;
 }
 
-void writeMessage(Program& program, NotepadRun& run) {
-  auto& console = program.console;
+void writeMessage(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
   console.clearScreen();
   run.fileName = console.promptText(kSavePrompt, false);
   console.clearScreen();
@@ -79,12 +79,12 @@ void writeMessage(Program& program, NotepadRun& run) {
   console.printLine(kWriteHint2);
   run.slot = 1;
   console.openFile(run.fileName, kFile, FileMode::output);
-  takeMessageLines(program, run);
+  takeMessageLines(session, run);
 }
 
 // The "?" answer at a file-name prompt: the wide directory listing.
-void listDirectory(Program& program, NotepadRun& run) {
-  auto& console = program.console;
+void listDirectory(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
   console.clearScreen();
   console.runShell(kListCommand);
   console.printLine("");
@@ -92,41 +92,41 @@ void listDirectory(Program& program, NotepadRun& run) {
 }
 
 // Asks for a file name until it is not "?"; false when it is empty.
-bool askFileName(Program& program, NotepadRun& run, std::string_view prompt) {
-  auto& console = program.console;
+bool askFileName(SessionState& session, NotepadRun& run, std::string_view prompt) {
+  auto& console = session.console;
   for (;;) {
     console.clearScreen();
     run.fileName = console.promptText(prompt, false);
     if (run.fileName.empty()) return false;
     if (run.fileName != kListRequest) return true;
-    listDirectory(program, run);
+    listDirectory(session, run);
   }
 }
 
 // Shows the message, two blank lines, and waits at the prompt; the file stays open.
-void showMessageAndWait(Program& program, NotepadRun& run, std::string_view prompt) {
-  auto& console = program.console;
-  showMessageFile(program, run);
+void showMessageAndWait(SessionState& session, NotepadRun& run, std::string_view prompt) {
+  auto& console = session.console;
+  showMessageFile(session, run);
   console.printLine("");
   console.printLine("");
   run.continueAnswer = console.promptText(prompt, false);
 }
 
-void readMessage(Program& program, NotepadRun& run) {
-  auto& console = program.console;
-  if (!askFileName(program, run, kReadPrompt)) return;
-  showMessageAndWait(program, run, kContinuePrompt);
+void readMessage(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
+  if (!askFileName(session, run, kReadPrompt)) return;
+  showMessageAndWait(session, run, kContinuePrompt);
   console.clearScreen();
   console.closeFile(kFile);
 }
 
-void addToMessage(Program& program, NotepadRun& run) {
-  auto& console = program.console;
-  if (!askFileName(program, run, kAddPrompt)) return;
-  showMessageAndWait(program, run, kAddOnPrompt);
+void addToMessage(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
+  if (!askFileName(session, run, kAddPrompt)) return;
+  showMessageAndWait(session, run, kAddOnPrompt);
   console.closeFile(kFile);
   console.openFile(run.fileName, kFile, FileMode::append);
-  takeMessageLines(program, run);
+  takeMessageLines(session, run);
 }
 
 void shellOut(Console& console) {
@@ -137,11 +137,11 @@ void shellOut(Console& console) {
 
 }  // namespace
 
-void takeMessageLines(Program& program, NotepadRun& run) {
-  auto& console = program.console;
+void takeMessageLines(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
   for (;;) {
     // A copy: the store may grow (and move its texts) while a failed write is handled.
-    const std::string line = store(program, run.slot, console.promptLine(kLinePrompt));
+    const std::string line = store(session, run.slot, console.promptLine(kLinePrompt));
     if (line == kEndOfMessage) break;
     console.writeLine(kFile, line);
     ++run.slot;
@@ -149,13 +149,13 @@ void takeMessageLines(Program& program, NotepadRun& run) {
   console.closeFile(kFile);
 }
 
-void showMessageFile(Program& program, NotepadRun& run) {
-  auto& console = program.console;
+void showMessageFile(SessionState& session, NotepadRun& run) {
+  auto& console = session.console;
   console.clearScreen();
   run.slot = 1;
   console.openFile(run.fileName, kFile, FileMode::input);
   while (!console.atEndOfFile(kFile)) {
-    const std::string item = store(program, run.slot, console.readItem(kFile));
+    const std::string item = store(session, run.slot, console.readItem(kFile));
     console.printLine(item);
     ++run.slot;
     if (run.slot % kPauseEvery == 1 && run.slot <= kLastPauseSlot) {
@@ -165,23 +165,23 @@ void showMessageFile(Program& program, NotepadRun& run) {
   }
 }
 
-void runNotepad(Program& program) {
+void runNotepad(SessionState& session) {
   NotepadRun run;
   for (;;) {
-    showMenu(program.console);
-    run.choice = askChoice(program.console);
+    showMenu(session.console);
+    run.choice = askChoice(session.console);
     switch (run.choice) {
       case kWrite:
-        writeMessage(program, run);
+        writeMessage(session, run);
         break;
       case kRead:
-        readMessage(program, run);
+        readMessage(session, run);
         break;
       case kShell:
-        shellOut(program.console);
+        shellOut(session.console);
         break;
       case kAdd:
-        addToMessage(program, run);
+        addToMessage(session, run);
         break;
       case kQuit:
       default:

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
@@ -23,16 +23,16 @@ struct NotepadRun {
 };
 
 // Runs the notepad menu until the user chooses 4 (Quit).
-void runNotepad(Program& program);
+void runNotepad(SessionState& session);
 
 // Takes "> " lines into LineStore from run.slot on, writing each to file 1,
 // until a line is exactly "END"; then closes file 1. File 1 must be open for
 // output or append.
-void takeMessageLines(Program& program, NotepadRun& run);
+void takeMessageLines(SessionState& session, NotepadRun& run);
 
 // Clears the screen, opens run.fileName for input as file 1 and shows every
 // item, one per row, pausing after the 20th, 40th, 60th, 80th and 100th.
 // Leaves file 1 open and run.slot one past the last item shown.
-void showMessageFile(Program& program, NotepadRun& run);
+void showMessageFile(SessionState& session, NotepadRun& run);
 
 }  // namespace zonedial

@@ -32,10 +32,10 @@ struct Outcome {
 Outcome runUntilEnd(platform::MemoryFileSystem& files, std::string_view keys) {
   ScriptedFrontend frontend(keys);
   Console console(frontend, files, ConsoleSettings{});
-  Program program(console);
-  console.setErrorTrap([&program] { handleTrappedError(program); });
+  SessionState session(console);
+  console.setErrorTrap([&session] { handleTrappedError(session); });
   try {
-    runNotepad(program);
+    runNotepad(session);
   } catch (const ProgramEnd& end) {
     std::string screen;
     for (int r = 1; r <= platform::kRows; ++r) screen += row(console, r) + "\n";

@@ -53,8 +53,8 @@ void printLines(Console& console, const std::array<std::string_view, N>& lines) 
 
 }  // namespace
 
-void showHelp(Program& program) {
-  auto& console = program.console;
+void showHelp(SessionState& session) {
+  auto& console = session.console;
   console.clearScreen();
   printLines(console, kFirstPart);
   // Any key ends each page, an extended key too; a key typed earlier at once.

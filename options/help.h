@@ -2,10 +2,10 @@
 // between them, each ended by a wait for any key. Sets no colours.
 #pragma once
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
-void showHelp(Program& program);
+void showHelp(SessionState& session);
 
 }  // namespace zonedial

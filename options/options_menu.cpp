@@ -42,13 +42,13 @@ void drawMenu(Console& console) {
 }
 
 // Each confirmation is decided by its own answer alone.
-void confirmShell(Program& program) {
-  auto& console = program.console;
+void confirmShell(SessionState& session) {
+  auto& console = session.console;
   console.clearScreen();
   console.printLine(kShellQuestion);
-  program.shellAnswer = console.promptText("", true);
+  session.shellAnswer = console.promptText("", true);
   console.printLine("");
-  if (std::find(kYes.begin(), kYes.end(), program.shellAnswer) == kYes.end()) return;
+  if (std::find(kYes.begin(), kYes.end(), session.shellAnswer) == kYes.end()) return;
   console.printLine(kShellHint);
   console.runShell("");
 }
@@ -68,23 +68,23 @@ char menuLetter(std::string_view answer) {
 
 }  // namespace
 
-Entry optionsMenu(Program& program) {
-  auto& console = program.console;
+Step optionsMenu(SessionState& session) {
+  auto& console = session.console;
   for (;;) {
     drawMenu(console);
-    program.menuAnswer = console.promptText(kMenuPrompt, true);
-    switch (menuLetter(program.menuAnswer)) {
+    session.menuAnswer = console.promptText(kMenuPrompt, true);
+    switch (menuLetter(session.menuAnswer)) {
       case 'N':
-        runNotepad(program);
+        runNotepad(session);
         break;
       case 'S':
-        confirmShell(program);
+        confirmShell(session);
         break;
       case 'H':
-        showHelp(program);
+        showHelp(session);
         break;
       case 'B':
-        return Entry::askPrefix;
+        return Step::askPrefix;
       case 'R':
         console.runProgram(kSetupProgram);
       case 'Q':

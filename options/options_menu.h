@@ -3,13 +3,13 @@
 // small). It loops, redrawing from a cleared screen, until it is left.
 #pragma once
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
-// Returns Entry::askPrefix for "B"/"b". The reconfigure entry (runProgram)
+// Returns Step::askPrefix for "B"/"b". The reconfigure entry (runProgram)
 // and the quit entry (endProgram) end the program by throwing ProgramEnd, so
 // they never return.
-Entry optionsMenu(Program& program);
+Step optionsMenu(SessionState& session);
 
 }  // namespace zonedial

@@ -35,14 +35,14 @@ constexpr std::string_view kIsInText = "is in ";
 
 // One step of the drawing: a drawLine of the given shape, or a circle with
 // its centre at (x1, y1) and radius x2.
-struct Step {
+struct DrawingStep {
   int x1, y1, x2, y2, colour, shape;
 };
 
 constexpr int kLine = 0, kBox = 1, kFilledBox = 2, kCircle = -1;
 
 // The panel with its frames, LOCAL, and the bar with its fan, in drawing order.
-constexpr std::array<Step, 20> kDrawing = {{
+constexpr std::array<DrawingStep, 20> kDrawing = {{
     {0, 0, 620, 199, 3, kFilledBox}, {0, 0, 620, 199, 1, kBox},
     {0, 0, 620, 20, 1, kBox},        {185, 45, 185, 90, 4, kLine},
     {185, 90, 230, 90, 4, kLine},    {250, 80, 25, 0, 4, kCircle},
@@ -55,7 +55,7 @@ constexpr std::array<Step, 20> kDrawing = {{
     {420, 100, 280, 240, 10, kLine}, {180, 100, 320, 240, 10, kLine},
 }};
 
-void draw(Console& console, const Step& step) {
+void draw(Console& console, const DrawingStep& step) {
   if (step.shape == kCircle) {
     console.drawCircle(step.x1, step.y1, static_cast<float>(step.x2), step.colour);
   } else {
@@ -65,29 +65,29 @@ void draw(Console& console, const Step& step) {
 
 }  // namespace
 
-Entry showLocal(Program& program) {
-  if (program.GraphicsLevel == 1) return showLocalText(program);
-  return showLocalGraphics(program);
+Step showLocal(SessionState& session) {
+  if (session.GraphicsLevel == 1) return showLocalText(session);
+  return showLocalGraphics(session);
 }
 
-Entry showLocalGraphics(Program& program) {
-  Console& console = program.console;
+Step showLocalGraphics(SessionState& session) {
+  Console& console = session.console;
   console.setScreenMode(8);
   console.playMusic(kLocalTune);
   console.describePicture(kLocalPictureWords);
-  for (const Step& step : kDrawing) draw(console, step);
+  for (const DrawingStep& step : kDrawing) draw(console, step);
   console.moveCursor(2, 2);
-  console.printNumber(program.prefix);
+  console.printNumber(session.prefix);
   console.printInline(kIsInGraphics);
-  console.printLine(program.cityName);
+  console.printLine(session.cityName);
   console.pauseCount(10000);
   console.setScreenMode(0);
   console.setColors(15);
-  return Entry::askPrefix;
+  return Step::askPrefix;
 }
 
-Entry showLocalText(Program& program) {
-  Console& console = program.console;
+Step showLocalText(SessionState& session) {
+  Console& console = session.console;
   console.playMusic(kLocalTune);
   console.clearScreen();
   console.printLine("");
@@ -95,12 +95,12 @@ Entry showLocalText(Program& program) {
   for (std::string_view row : kLocalRows) console.printLine(blockText(row));
   console.printLine("");
   console.moveCursor(1, 1);
-  console.printNumber(program.prefix);
+  console.printNumber(session.prefix);
   console.printInline(kIsInText);
-  console.printLine(program.cityName);
+  console.printLine(session.cityName);
   console.moveCursor(8, 1);
   console.pauseCount(2000);
-  return Entry::askPrefix;
+  return Step::askPrefix;
 }
 
 }  // namespace zonedial

@@ -4,17 +4,17 @@
 // cityName; writes no program state.
 #pragma once
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
 // Chooses the screen by GraphicsLevel. Gives askPrefix.
-Entry showLocal(Program& program);
+Step showLocal(SessionState& session);
 
 // The block-letter screen in the colours in force. Gives askPrefix.
-Entry showLocalText(Program& program);
+Step showLocalText(SessionState& session);
 
 // The mode-8 drawing; leaves text mode 0 with foreground 15. Gives askPrefix.
-Entry showLocalGraphics(Program& program);
+Step showLocalGraphics(SessionState& session);
 
 }  // namespace zonedial

@@ -131,8 +131,8 @@ void drawTitleLogo(Console& console) {
   }
 }
 
-void showCredits(Program& program) {
-  Console& console = program.console;
+void showCredits(SessionState& session) {
+  Console& console = session.console;
   console.printLine(kCreditsLine1);
   console.printLine(kCreditsLine2);
   console.printInline(kCompanyIndent);
@@ -140,16 +140,16 @@ void showCredits(Program& program) {
   console.printLine(kCompany);
 }
 
-void showDisclaimer(Program& program) {
-  Console& console = program.console;
+void showDisclaimer(SessionState& session) {
+  Console& console = session.console;
   console.setColors(1);
   for (int i = 0; i < 3; ++i) console.printLine("");
   console.setColors(3);
   for (std::string_view line : kDisclaimer) console.printLine(line);
 }
 
-Entry showTextTitle(Program& program) {
-  Console& console = program.console;
+Step showTextTitle(SessionState& session) {
+  Console& console = session.console;
   console.clearScreen();
   console.printLine(std::string(78, ' '));
   console.printLine("");
@@ -160,11 +160,11 @@ Entry showTextTitle(Program& program) {
   console.printLine(kTitleEdition);
   console.pauseCount(5000);
   console.setColors(15);
-  return Entry::askPrefixAfterTitle;
+  return Step::askPrefixAfterTitle;
 }
 
-void showGraphicsTitle(Program& program) {
-  Console& console = program.console;
+void showGraphicsTitle(SessionState& session) {
+  Console& console = session.console;
   console.clearScreen();
   console.setScreenMode(8);
   console.describePicture(kLogoWords);

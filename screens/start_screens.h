@@ -5,19 +5,19 @@
 
 #include <vector>
 
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace zonedial {
 
 // Writes the credits page on the cleared screen; leaves foreground 4 on 8 in force.
-void showCredits(Program& program);
+void showCredits(SessionState& session);
 
 // Writes the disclaimer below three blank lines; leaves foreground 3 in force.
-void showDisclaimer(Program& program);
+void showDisclaimer(SessionState& session);
 
 // Clears, writes "ZONEDIAL" in block letters with the name lines, holds them
 // and sets foreground 15. Gives askPrefixAfterTitle.
-Entry showTextTitle(Program& program);
+Step showTextTitle(SessionState& session);
 
 // The graphics title's logo, drawn over the mode 8 picture as it is; the
 // program's icon is made from it at build time.
@@ -35,6 +35,6 @@ std::vector<LogoShape> titleLogoShapes();
 
 // Clears, draws the logo in mode 8 with the two text lines, holds them, and
 // comes back in text mode 0 with foreground 15 on background 8.
-void showGraphicsTitle(Program& program);
+void showGraphicsTitle(SessionState& session);
 
 }  // namespace zonedial

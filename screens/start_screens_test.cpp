@@ -24,8 +24,8 @@ TEST(GraphicsTitle, LogoKeepsToItsBands) {
   fakes::ScriptedFrontend camera;  // keeps the screen as the first pause began
   platform::MemoryFileSystem files;
   Console console(camera, files, {});
-  Program program(console);
-  showGraphicsTitle(program);
+  SessionState session(console);
+  showGraphicsTitle(session);
   ASSERT_TRUE(camera.firstPause);
   const platform::VideoMemory& screen = *camera.firstPause;
   ASSERT_EQ(screen.mode, 8);

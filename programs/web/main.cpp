@@ -21,7 +21,7 @@
 #include "launch/run_to_end.h"
 #include "launch/session_options.h"
 #include "platform/files/file_system.h"
-#include "program/program.h"
+#include "program/session_state.h"
 #include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
@@ -74,8 +74,8 @@ ProgramEnd runProgram() {
   zonedial::platform::WebFrontend frontend(tone);
   PageFileSystem files;
   return zonedial::runToEnd(frontend, files, settings(), [](zonedial::Console& console) {
-    zonedial::Program program(console);
-    zonedial::runZonedial(program);
+    zonedial::SessionState session(console);
+    zonedial::runPromptLoop(session);
   });
 }
 

@@ -23,7 +23,7 @@
 #include "launch/session_options.h"
 #include "launch/working_directory.h"
 #include "platform/process/standard_descriptors.h"
-#include "program/program.h"
+#include "program/session_state.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ ProgramEnd runSession(Interface interface) {
   return zonedial::runOnInterface(
       interface, environment, zonedial::consoleSettings(environment, zonedial::selfExecutable()),
       [](zonedial::Console& console) {
-        zonedial::Program program(console);
-        zonedial::runZonedial(program);
+        zonedial::SessionState session(console);
+        zonedial::runPromptLoop(session);
       });
 }
 

@@ -32,7 +32,7 @@ RunResult run(const WorkDir& dir, std::string_view keys, bool attributes = true,
   RunOptions options;
   options.attributes = attributes;
   options.environment = std::move(environment);
-  return runZonedial(dir, keys, options);
+  return runBuiltProgram(dir, keys, options);
 }
 
 std::vector<std::string> events(const RunResult& result) {
@@ -420,7 +420,7 @@ TEST(HandOver, FailedExecReport) {
     writeSettings(dir, "C", "SA");
     RunOptions options;
     options.program = bin.path() / "zonedial";
-    const RunResult result = runZonedial(dir, "99\nR\n", options);
+    const RunResult result = runBuiltProgram(dir, "99\nR\n", options);
     EXPECT_EQ(result.exitStatus, 255) << c.setup;
     EXPECT_EQ(result.standardError, c.report) << c.setup;
     ASSERT_FALSE(result.snapshots.empty());
@@ -436,7 +436,7 @@ TEST(HandOver, ExecsTheSetupProgramBeside) {
   writeSettings(dir, "C", "SA");
   RunOptions options;
   options.program = bin.path() / "zonedial";
-  const RunResult result = runZonedial(dir, "99\nR\n", options);
+  const RunResult result = runBuiltProgram(dir, "99\nR\n", options);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.trailing, "setup in " + dir.path().string() + "\n");
 }

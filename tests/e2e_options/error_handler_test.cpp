@@ -28,7 +28,7 @@ TEST(ErrorHandler, MissingMessageFileIsWrittenInTheApologysNotepadThenShownWhere
     dir.writeSettings();
     const std::string keys = std::string(kToOptions) + "N\n" + c.choice + "\nNEW.TXT\n" +
                              "typed here is ignored\n" + "1\nNEW.TXT\nfresh line\nEND\n4\n";
-    const auto run = runZonedial(dir, keys);
+    const auto run = runBuiltProgram(dir, keys);
     const auto* apology = run.find(kApology);
     ASSERT_NE(apology, nullptr) << c.choice;
     EXPECT_EQ(apology->event, "input");
@@ -55,7 +55,7 @@ TEST(ErrorHandler, TheRetriedAddAppendsToTheFileWrittenMeanwhile) {
   dir.writeSettings();
   const std::string keys =
       std::string(kToOptions) + "N\n5\nNEW.TXT\n\n1\nNEW.TXT\none\nEND\n4\n\ntwo\nEND\n4\nQ\n";
-  const auto run = runZonedial(dir, keys);
+  const auto run = runBuiltProgram(dir, keys);
   EXPECT_EQ(dir.read("NEW.TXT"), "\"one\"\r\n\"two\"\r\n");
   EXPECT_EQ(run.exitStatus, 0);
 }
@@ -64,7 +64,7 @@ TEST(ErrorHandler, AMissingFileInsideTheApologysNotepadEndsWithTheReport) {
   WorkDir dir;
   dir.writeSettings();
   const std::string keys = std::string(kToOptions) + "N\n2\nNONE1\n\n2\nNONE2\n";
-  const auto run = runZonedial(dir, keys);
+  const auto run = runBuiltProgram(dir, keys);
   EXPECT_EQ(run.count(kApology, "input"), 1);
   ASSERT_FALSE(run.snapshots.empty());
   EXPECT_EQ(run.last().event, "end");
@@ -77,7 +77,7 @@ TEST(ErrorHandler, AMissingFileInsideTheApologysNotepadEndsWithTheReport) {
 TEST(ErrorHandler, AMissingSettingsFileCanBeWrittenInTheApologysNotepad) {
   WorkDir dir;
   dir.write("config.zd2", "SA\r\n");
-  const auto run = runZonedial(dir, "\n1\nGraphics.zd2\nE\nEND\n4\n");
+  const auto run = runBuiltProgram(dir, "\n1\nGraphics.zd2\nE\nEND\n4\n");
   ASSERT_FALSE(run.snapshots.empty());
   EXPECT_EQ(run.snapshots.front().event, "input");
   expectRows(run.snapshots.front(), 1, {std::string(kApology)}, true);
@@ -107,7 +107,7 @@ TEST(ErrorHandler, AFailureThatPersistsEndsWithTheReport) {
     WorkDir dir;
     dir.writeSettings();
     dir.write("BLANKS", "\"a\"\r\n   ");
-    const auto run = runZonedial(dir, std::string(kToOptions) + "N\n" + c.keys);
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + "N\n" + c.keys);
     ASSERT_FALSE(run.snapshots.empty()) << c.name;
     EXPECT_FALSE(run.timedOut) << c.name;
     EXPECT_TRUE(run.last().shows(c.message + " in line ")) << c.name;

@@ -36,7 +36,7 @@ RunResult runLimited(const WorkDir& dir, const std::string& keys, int limitKib) 
   options.environment = {{"ZD_PROGRAM", builtProgram().string()},
                          {"ZD_LIMIT_KIB", std::to_string(limitKib)}};
   options.timeoutSeconds = 20;
-  return runZonedial(dir, keys, options);
+  return runBuiltProgram(dir, keys, options);
 }
 
 // One typed line as the notepad stores it: the text in quotes, CR LF.
@@ -114,7 +114,7 @@ TEST(FullDisk, ASettingsFileThatCouldNotBeWrittenIsOfferedAgainAtTheNextStart) {
   EXPECT_EQ(dir.read("Graphics.zd2"), std::nullopt);
   EXPECT_EQ(names(dir), (std::vector<std::string>{"config.zd2"}));
 
-  const auto next = runZonedial(dir, keys + "0\n");
+  const auto next = runBuiltProgram(dir, keys + "0\n");
   ASSERT_FALSE(next.snapshots.empty());
   EXPECT_TRUE(next.snapshots.front().shows("I'm sorry, that file does not exist."));
   EXPECT_EQ(dir.read("Graphics.zd2"), stored("C"));

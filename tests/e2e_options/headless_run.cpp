@@ -155,7 +155,7 @@ RunResult parseSnapshots(std::string_view output, bool attributes) {
   return result;
 }
 
-RunResult runZonedial(const WorkDir& dir, std::string_view keys, const RunOptions& options) {
+RunResult runBuiltProgram(const WorkDir& dir, std::string_view keys, const RunOptions& options) {
   // Standard streams go to files outside the working directory, so they
   // neither block the child nor show up in its directory listings.
   WorkDir streams;

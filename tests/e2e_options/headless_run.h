@@ -72,7 +72,7 @@ struct RunOptions {
 
 std::filesystem::path builtProgram();
 
-RunResult runZonedial(const WorkDir& dir, std::string_view keys, const RunOptions& options = {});
+RunResult runBuiltProgram(const WorkDir& dir, std::string_view keys, const RunOptions& options = {});
 
 // Parses the headless interface's standard output into snapshots and the rest.
 RunResult parseSnapshots(std::string_view output, bool attributes);

@@ -63,7 +63,7 @@ TEST(Help, TwoPartsEachEndedByAnyKeyThenTheMenuAgain) {
     RunOptions options;
     options.attributes = true;
     const auto run =
-        runZonedial(dir, std::string(kToOptions) + "H\n" + keys.first + keys.second, options);
+        runBuiltProgram(dir, std::string(kToOptions) + "H\n" + keys.first + keys.second, options);
     const auto* first = run.find("Zonedial Help");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->event, "key");

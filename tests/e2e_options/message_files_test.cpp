@@ -50,7 +50,7 @@ TEST(MessageFiles, AnyContentIsShownOrEndsWithTheReportButNeverCrashes) {
     dir.writeSettings();
     dir.write("M", file.bytes);
     // Keys for the five pauses, ENTER to continue, quit the notepad and the menu.
-    const auto run = runZonedial(dir, std::string(kToOptions) + "N\n2\nM\nkkkkk\n4\nQ\n");
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + "N\n2\nM\nkkkkk\n4\nQ\n");
     EXPECT_FALSE(run.timedOut) << file.name;
     ASSERT_FALSE(run.snapshots.empty()) << file.name;
     if (file.shown) {
@@ -74,7 +74,7 @@ TEST(MessageFiles, AHugeLineLeavesTheScreenTheWholeLineWould) {
   WorkDir dir;
   dir.writeSettings();
   dir.write("M", line + "\r\n");
-  const auto run = runZonedial(dir, std::string(kToOptions) + "N\n2\nM\n\n4\nQ\n");
+  const auto run = runBuiltProgram(dir, std::string(kToOptions) + "N\n2\nM\n\n4\nQ\n");
   ASSERT_EQ(run.exitStatus, 0);
   const Snapshot* after = run.find("Press ENTER to continue");
   ASSERT_NE(after, nullptr);

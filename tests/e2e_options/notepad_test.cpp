@@ -35,7 +35,7 @@ std::string toNotepad(std::string_view keys) {
 }
 
 RunResult runNotepadKeys(const WorkDir& dir, std::string_view keys) {
-  return runZonedial(dir, toNotepad(keys));
+  return runBuiltProgram(dir, toNotepad(keys));
 }
 
 TEST(Notepad, MenuRowByRow) {
@@ -301,7 +301,7 @@ TEST(Notepad, ShellChoiceRunsTheCommandInterpreterThenTheMenu) {
   dir.writeExecutable("shell.sh", "#!/bin/sh\necho ran >> shell.log\n");
   RunOptions options;
   options.environment["COMSPEC"] = (dir.path() / "shell.sh").string();
-  const auto run = runZonedial(dir, toNotepad("3\n"), options);
+  const auto run = runBuiltProgram(dir, toNotepad("3\n"), options);
   EXPECT_EQ(dir.read("shell.log"), "ran\n");
   const auto* child = run.find("Type EXIT to return");
   ASSERT_NE(child, nullptr);

@@ -48,7 +48,7 @@ TEST(OptionsMenu, IsDrawnRowByRowInWhiteOnDarkGrey) {
   dir.writeSettings();
   RunOptions options;
   options.attributes = true;
-  const auto run = runZonedial(dir, std::string(kToOptions), options);
+  const auto run = runBuiltProgram(dir, std::string(kToOptions), options);
   const auto* menu = firstMenu(run);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->event, "input");
@@ -77,7 +77,7 @@ TEST(OptionsMenu, EachAnswerLeadsToItsScreen) {
   for (const auto& answer : answers) {
     WorkDir dir;
     dir.writeSettings();
-    const auto run = runZonedial(dir, std::string(kToOptions) + answer.typed + "\n");
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + answer.typed + "\n");
     const auto* menu = firstMenu(run);
     ASSERT_NE(menu, nullptr) << answer.typed;
     const auto* next = nextAfter(run, menu);
@@ -91,7 +91,7 @@ TEST(OptionsMenu, AnswersThatMatchNoEntryRedrawTheMenuFromAClearedScreen) {
   for (const std::string typed : {"", "nn", "No", "help", "x", "\"\"", "Bb"}) {
     WorkDir dir;
     dir.writeSettings();
-    const auto run = runZonedial(dir, std::string(kToOptions) + typed + "\n");
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + typed + "\n");
     const auto* menu = firstMenu(run);
     ASSERT_NE(menu, nullptr) << typed;
     const auto* next = nextAfter(run, menu);
@@ -107,7 +107,7 @@ TEST(OptionsMenu, QuitWritesTheFarewellBelowTheMenuAndEnds) {
     dir.writeSettings();
     RunOptions options;
     options.attributes = true;
-    const auto run = runZonedial(dir, std::string(kToOptions) + typed + "\n", options);
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + typed + "\n", options);
     ASSERT_FALSE(run.snapshots.empty());
     const auto& end = run.last();
     EXPECT_EQ(end.event, "end");
@@ -138,7 +138,7 @@ TEST(OptionsMenu, OnlyTheFiveYesTextsStartTheShell) {
     dir.writeExecutable("shell.sh", kShellStandIn);
     RunOptions options;
     options.environment["COMSPEC"] = (dir.path() / "shell.sh").string();
-    const auto run = runZonedial(dir, std::string(kToOptions) + "S\n" + c.answer + "\n", options);
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + "S\n" + c.answer + "\n", options);
     const auto* question = run.find("Are you sure you want to shell?");
     ASSERT_NE(question, nullptr) << c.answer;
     expectRows(*question, 1, {"Are you sure you want to shell?", "?"}, true);
@@ -164,7 +164,7 @@ TEST(OptionsMenu, AnEarlierYesDoesNotConfirmALaterShell) {
   dir.writeExecutable("shell.sh", kShellStandIn);
   RunOptions options;
   options.environment["COMSPEC"] = (dir.path() / "shell.sh").string();
-  runZonedial(dir, std::string(kToOptions) + "S\nyes\nS\nn\nS\n\n", options);
+  runBuiltProgram(dir, std::string(kToOptions) + "S\nyes\nS\nn\nS\n\n", options);
   EXPECT_EQ(dir.read("shell.log"), "ran\n");
 }
 
@@ -172,7 +172,7 @@ TEST(OptionsMenu, TheShellTakesKeysUntilExitThenTheMenuComesBack) {
   WorkDir dir;
   dir.writeSettings();
   const auto run =
-      runZonedial(dir, std::string(kToOptions) + "S\nY\necho typed > made.txt\nexit\n");
+      runBuiltProgram(dir, std::string(kToOptions) + "S\nY\necho typed > made.txt\nexit\n");
   EXPECT_EQ(dir.read("made.txt"), "typed\n");
   const auto* child = run.find("Type EXIT to return");
   ASSERT_NE(child, nullptr);
@@ -191,7 +191,7 @@ TEST(OptionsMenu, TheShellScrollsAllTwentyFiveRowsAndShowsReverseVideoLegibly) {
   options.attributes = true;
   options.environment["COMSPEC"] = "/bin/sh";
   options.environment["PS1"] = "sh> ";
-  const auto run = runZonedial(
+  const auto run = runBuiltProgram(
       dir, std::string(kToOptions) + "S\nY\nseq 2000\nprintf '\\033[7mR\\033[m\\n'\nexit\n",
       options);
   const auto child = std::find_if(run.snapshots.begin(), run.snapshots.end(),
@@ -225,7 +225,7 @@ TEST(OptionsMenu, ReconfigureHandsOverToTheSetupProgramBesideZonedial) {
     dir.writeExecutable("zonedial-setup", "#!/bin/sh\necho wrong setup\n");
     RunOptions options;
     options.program = installCopy(bin, "#!/bin/sh\necho \"setup ran in $PWD\"\nexit 3\n");
-    const auto run = runZonedial(dir, std::string(kToOptions) + typed + "\n", options);
+    const auto run = runBuiltProgram(dir, std::string(kToOptions) + typed + "\n", options);
     ASSERT_FALSE(run.snapshots.empty());
     EXPECT_EQ(run.last().event, "end");
     auto expected = kMenu;
@@ -241,7 +241,7 @@ TEST(OptionsMenu, ReconfigureHandsOverToTheSetupProgramBesideZonedial) {
 TEST(OptionsMenu, ReconfigureComesBackWithTheNewSettingsAndTheKeysTypedAhead) {
   WorkDir dir;
   dir.writeSettings();
-  const auto run = runZonedial(dir, std::string(kToOptions) + "r\nE\nI\nY\n241\n0\n");
+  const auto run = runBuiltProgram(dir, std::string(kToOptions) + "r\nE\nI\nY\n241\n0\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(dir.read("Graphics.zd2"), "E\r\n");
   EXPECT_EQ(dir.read("config.zd2"), "I\r\n");
@@ -261,7 +261,7 @@ TEST(OptionsMenu, AMissingSetupProgramBringsTheApologyAndANotepadOnceThenTheRepo
   options.program = installCopy(bin, "");
   options.timeoutSeconds = 10;
   // Keys for a second apology and notepad, which must not come.
-  const auto run = runZonedial(dir, std::string(kToOptions) + "R\n\n4\n\n4\n\n4\n", options);
+  const auto run = runBuiltProgram(dir, std::string(kToOptions) + "R\n\n4\n\n4\n\n4\n", options);
   constexpr std::string_view kApology =
       "I'm sorry, that file does not exist. Press ENTER to continue...";
   EXPECT_FALSE(run.timedOut);

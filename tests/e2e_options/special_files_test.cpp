@@ -36,7 +36,7 @@ TEST(SpecialFiles, ASettingsFileThatIsNoRegularFileIsRefusedAtStartUp) {
       ASSERT_TRUE(platform::testing::makeSpecialFile(dir.path() / name, kind)) << what;
       RunOptions options;
       options.timeoutSeconds = kSecondsAllowed;
-      const auto run = runZonedial(dir, "241\n0\n", options);
+      const auto run = runBuiltProgram(dir, "241\n0\n", options);
       expectRefusedAtOnce(run, what);
       // Not a missing file: no apology, no notepad.
       EXPECT_EQ(run.find("I'm sorry, that file does not exist."), nullptr) << what;
@@ -62,7 +62,7 @@ TEST(SpecialFiles, AMessageFileThatIsNoRegularFileIsRefusedInEveryNotepadChoice)
       ASSERT_TRUE(platform::testing::makeSpecialFile(dir.path() / "SPECIAL", kind)) << what;
       RunOptions options;
       options.timeoutSeconds = kSecondsAllowed;
-      const auto run = runZonedial(
+      const auto run = runBuiltProgram(
           dir, std::string(kToOptions) + "N\n" + choice.choice + "\nSPECIAL\n" + choice.after,
           options);
       expectRefusedAtOnce(run, what);

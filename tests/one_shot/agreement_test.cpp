@@ -81,7 +81,7 @@ RunResult session(const std::string& settingsLine) {
   dir.write("config.zd2", settingsLine);
   RunOptions options;
   options.timeoutSeconds = 120;
-  return runZonedial(dir, everyNumberTyped(), options);
+  return runBuiltProgram(dir, everyNumberTyped(), options);
 }
 
 RunResult check(const WorkDir& dir, const std::vector<std::string>& extra) {
@@ -89,7 +89,7 @@ RunResult check(const WorkDir& dir, const std::vector<std::string>& extra) {
   options.arguments = {"--check"};
   for (int n = kLowest; n <= kHighest; ++n) options.arguments.push_back(std::to_string(n));
   options.arguments.insert(options.arguments.end(), extra.begin(), extra.end());
-  return runZonedial(dir, "", options);
+  return runBuiltProgram(dir, "", options);
 }
 
 void expectAgreement(const RunResult& screens, const RunResult& answers, const std::string& how) {

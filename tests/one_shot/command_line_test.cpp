@@ -27,7 +27,7 @@ RunResult answer(const Case& c) {
   if (c.settings) dir.write("config.zd2", *c.settings);
   RunOptions options;
   options.arguments = c.arguments;
-  return runZonedial(dir, "", options);
+  return runBuiltProgram(dir, "", options);
 }
 
 TEST(OneShotAnswers, StatusAndMessages) {

@@ -167,7 +167,7 @@ std::vector<uint32_t> headlessLocalScreen() {
   std::filesystem::create_directory(pictures);
   e2e::RunOptions options;
   options.environment["ZONEDIAL_SNAPSHOT_DIR"] = pictures.string();
-  const e2e::RunResult result = e2e::runZonedial(dir, "241\n0\n", options);
+  const e2e::RunResult result = e2e::runBuiltProgram(dir, "241\n0\n", options);
   for (const e2e::Snapshot& snapshot : result.snapshots) {
     if (snapshot.event != "pause=10000") continue;
     png_image image{};

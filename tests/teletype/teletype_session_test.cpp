@@ -128,7 +128,7 @@ void play(PtySession& session, const std::vector<Step>& steps) {
 TEST(TeletypeSession, ThroughAPipeAsExpected) {
   WorkDir dir;
   dir.writeSettings("C");
-  const RunResult run = runZonedial(dir, typedAll(wholeSession()), teletype());
+  const RunResult run = runBuiltProgram(dir, typedAll(wholeSession()), teletype());
   EXPECT_EQ(run.exitStatus, 1) << run.standardError;  // the error report
   EXPECT_TRUE(run.snapshots.empty());
   EXPECT_EQ(run.trailing, golden("whole_session.txt"));
@@ -268,7 +268,7 @@ TEST(TeletypeSession, EndOfInputEndsAsCtrlBreakDoes) {
   for (const auto& [name, keys] : cases) {
     WorkDir dir;
     dir.writeSettings("C");
-    const RunResult run = runZonedial(dir, keys, teletype());
+    const RunResult run = runBuiltProgram(dir, keys, teletype());
     EXPECT_EQ(run.exitStatus, 0) << name;
     EXPECT_TRUE(run.trailing.ends_with("*Break*\n")) << name << ":\n" << run.trailing;
     EXPECT_EQ(run.standardError, "*Break*\n") << name;
@@ -280,7 +280,7 @@ TEST(TeletypeSession, TheLineEditorsBeepIsOneBell) {
   dir.writeSettings("C");
   // 300 characters where the line editor holds 255: it beeps for each one
   // more, and the terminal hears one bell for the line.
-  const RunResult run = runZonedial(dir, std::string(300, '1') + "\n0\n", teletype());
+  const RunResult run = runBuiltProgram(dir, std::string(300, '1') + "\n0\n", teletype());
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(std::count(run.trailing.begin(), run.trailing.end(), '\a'), 1) << run.trailing;
   EXPECT_NE(run.trailing.find("Redo from start"), std::string::npos);
@@ -291,7 +291,7 @@ TEST(TeletypeSession, ReconfigureHandsTheLinesOnToSetupAndBack) {
   dir.writeSettings("C");
   // The lines after R answer the setup program, which starts zonedial again
   // on the same lines; the rest are that one's.
-  const RunResult run = runZonedial(dir, "99\nR\nE\nB\nY\n0\n", teletype());
+  const RunResult run = runBuiltProgram(dir, "99\nR\nE\nB\nY\n0\n", teletype());
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(dir.read("Graphics.zd2"), "E\r\n");
   EXPECT_EQ(dir.read("config.zd2"), "B\r\n");
@@ -323,7 +323,7 @@ TEST(TeletypeSession, TheTunePlaysAsItIsSaid) {
 TEST(TeletypeSession, GraphicsScreensAreSaidInWords) {
   WorkDir dir;
   dir.writeSettings("E");
-  const RunResult run = runZonedial(dir, "241\n0\n", teletype());
+  const RunResult run = runBuiltProgram(dir, "241\n0\n", teletype());
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.trailing, golden("graphics_session.txt"));
 }
@@ -333,7 +333,7 @@ TEST(TeletypeSession, ShellRunsOnTheSameLines) {
   dir.writeSettings("C");
   // Through a pipe the interpreter is given the lines one at a time: those
   // after its "exit" stay for the program.
-  const RunResult run = runZonedial(dir, "99\nS\nyes\necho in the shell\nEXIT\nQ\n", teletype());
+  const RunResult run = runBuiltProgram(dir, "99\nS\nyes\necho in the shell\nEXIT\nQ\n", teletype());
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_NE(run.trailing.find("Type EXIT to return\necho in the shell\nin the shell\nexit\n\n"
                               "                                    Options\n"),
@@ -381,7 +381,7 @@ TEST(TeletypeSession, ReadsThroughInASpeechSynthesiser) {
   }
   WorkDir dir;
   dir.writeSettings("C");
-  const RunResult run = runZonedial(dir, typedAll(wholeSession()), teletype());
+  const RunResult run = runBuiltProgram(dir, typedAll(wholeSession()), teletype());
   dir.write("session.txt", run.trailing);
   const std::string command =
       phonemesCommand(dir, "-f '" + (dir.path() / "session.txt").string() + "'");

@@ -28,7 +28,7 @@
 #include "platform/codes/cp437.h"
 #include "platform/files/file_system.h"
 #include "platform/sound/virtual_tone_device.h"
-#include "program/program.h"
+#include "program/session_state.h"
 #include "settings/settings_files.h"
 #include "setup/setup_dialogue.h"
 
@@ -102,8 +102,8 @@ void runSetup(zonedial::Console& console) {
 }
 
 void runProgram(zonedial::Console& console) {
-  zonedial::Program program(console);
-  zonedial::runZonedial(program);
+  zonedial::SessionState session(console);
+  zonedial::runPromptLoop(session);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The program-wide values every screen procedure works on, and the names of
-// the entries the prompt loop runs. app/ owns one Program for the whole run
-// and passes it by reference; there are no other globals.
+// The state of one session that every screen procedure works on, and the
+// names of the steps the prompt loop runs. app/ owns one SessionState for the
+// whole run and passes it by reference; there are no other globals.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 namespace zonedial {
 
-struct Program {
-  explicit Program(Console& c) : console(c) {}
+struct SessionState {
+  explicit SessionState(Console& c) : console(c) {}
 
   Console& console;
   std::string DisplayType;  // from Graphics.zd2
@@ -29,10 +29,10 @@ struct Program {
   std::vector<std::string> LineStore;  // the notepad's 50 slots of lines and items
 };
 
-// Screens hand control on by returning the entry to run next; one loop in
+// Screens hand control on by returning the step to run next; one loop in
 // app/ runs them, so the chain of screens never grows the stack. The program
 // ends only through ProgramEnd.
-enum class Entry {
+enum class Step {
   askPrefixAfterTitle,
   askPrefix,
   askPrefixAgain,
