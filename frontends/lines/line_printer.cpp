@@ -1,4 +1,4 @@
-#include "frontends/teletype/line_printer.h"
+#include "frontends/lines/line_printer.h"
 
 #include <algorithm>
 
