@@ -38,7 +38,9 @@ function(zonedial_web_program name main)
   set_target_properties(${name} PROPERTIES SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
                         LINK_DEPENDS ${pre_js})
-  # Our own page, beside the module.
-  configure_file(${PROJECT_SOURCE_DIR}/frontends/web/page/index.html ${PROJECT_BINARY_DIR}/index.html
-                 COPYONLY)
+  # Our own page and its style sheet, beside the module.
+  foreach(file index.html page.css)
+    configure_file(${PROJECT_SOURCE_DIR}/frontends/web/page/${file} ${PROJECT_BINARY_DIR}/${file}
+                   COPYONLY)
+  endforeach()
 endfunction()
