@@ -8,7 +8,7 @@
 
 #include "frontends/common/frame_render.h"
 #include "frontends/common/screen_text.h"
-#include "frontends/lines/line_printer.h"
+#include "frontends/common/line_printer.h"
 #include "frontends/web/dom_keys.h"
 #include "platform/codes/paste_keys.h"
 

@@ -6,7 +6,7 @@
 // (only the blink toggles redraw, and only a screen that blinks).
 //
 // For a screen reader the page is also given the teletype's lines of what
-// the program writes (frontends/lines/line_printer.h, pictures in words, "(a
+// the program writes (frontends/common/line_printer.h, pictures in words, "(a
 // short tune plays)" at a tune), each time the program waits, and the words
 // of the screen shown since its last clear, which label the canvas.
 //

@@ -1,4 +1,4 @@
-#include "frontends/lines/line_printer.h"
+#include "frontends/common/line_printer.h"
 
 #include <algorithm>
 
