@@ -77,7 +77,7 @@
       var last = i === parts.length - 1;
       if (openLine) {
         openLine.textContent += part;
-      } else if (part !== '' || !last) {
+      } else if (part.trim() !== '') {
         openLine = document.createElement('p');
         openLine.textContent = part;
         log.appendChild(openLine);
