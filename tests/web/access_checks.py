@@ -190,6 +190,8 @@ def check_break_and_start_again(t, browser, oracle):
                                   "!document.getElementById('ended').hidden"),
             "Ctrl+C did not end the program")
     t.check("*Break*" in spoken(browser)[0], "the log holds no *Break*")
+    t.check(browser.evaluate("document.activeElement.id") == "start-again",
+            "the ended page does not focus Start again")
     violations = axe_violations(browser)
     t.check(not violations, "axe-core on the ended page: %s" % violations)
     browser.evaluate("document.getElementById('start-again').click()")

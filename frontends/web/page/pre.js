@@ -95,6 +95,9 @@
     var notice = document.getElementById('ended');
     if (notice) notice.hidden = false;
     page.fit();
+    // The one thing left to do, for the keyboard and a screen reader.
+    var again = document.getElementById('start-again');
+    if (again) again.focus();
   };
 
   page.programStarted = function() {
