@@ -202,10 +202,9 @@ def wait_until(browser, expression, timeout=10.0):
 
 
 def files_saved(browser):
-    """The program waits (its own file syncs are done by then) and no copy of
+    """The program waits (its own file syncs are done by then) and no save of
     the page's is under way."""
-    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.syncing && "
-                               "!Module.zdPage.syncAgain")
+    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.saving()")
 
 
 def frames_while_waiting(browser, seconds):
@@ -254,7 +253,8 @@ def check_upload(browser, scratch):
     check(wait_until(browser, "document.getElementById('file-status').textContent === "
                               "'UP.TXT is in the working directory.'"),
           "the upload was not taken")
-    check(wait_until(browser, "Module.zdPage.syncs > 0") and files_saved(browser),
+    check(wait_until(browser, "Module.zdPage.written.some(w => w.includes("
+                              "'/home/web/zonedial/UP.TXT'))") and files_saved(browser),
           "the upload was not copied")
     stored = browser.evaluate(STORED_FILE % "UP.TXT")
     check(stored == list(UPLOADED), "IndexedDB holds %r as UP.TXT" % (stored and bytes(stored)))
