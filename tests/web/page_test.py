@@ -168,7 +168,7 @@ def wait_for_frame(browser, oracle, n, timeout=20.0):
 KEY_NAMES = {"\r": ("Enter", "Enter", 13), " ": (" ", "Space", 32)}
 
 
-def type_keys(browser, text):
+def type_keys(browser, text, session=True):
     for ch in text:
         key, code, vk = KEY_NAMES.get(ch, (ch, "", ord(ch.upper())))
         if not code:
@@ -179,8 +179,8 @@ def type_keys(browser, text):
             down["text"] = ch
         else:
             down["text"] = "\r"
-        browser.call("Input.dispatchKeyEvent", **down)
-        browser.call("Input.dispatchKeyEvent", type="keyUp", **params)
+        browser.call("Input.dispatchKeyEvent", session=session, **down)
+        browser.call("Input.dispatchKeyEvent", session=session, type="keyUp", **params)
 
 
 def run_visit(browser, oracle, steps, url):
@@ -192,10 +192,10 @@ def run_visit(browser, oracle, steps, url):
     return True
 
 
-def wait_until(browser, expression, timeout=10.0):
+def wait_until(browser, expression, timeout=10.0, session=True):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate(expression):
+        if browser.evaluate(expression, session=session):
             return True
         time.sleep(0.02)
     return False

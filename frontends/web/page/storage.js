@@ -28,12 +28,25 @@
     return paths;
   }
 
+  // The runtime's fstat looks a file up by the name it was opened under, so a
+  // file renamed while open (a replacement put in its place, then written
+  // on) would fail; its open streams take the new name.
+  function renameOpenFiles() {
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+      rename.call(FS, from, to);
+      var node = FS.lookupPath(to).node;
+      FS.streams.forEach(function(stream) {
+        if (stream && stream.node === node) stream.path = FS.getPath(node);
+      });
+    };
+  }
+
   function Storage(page) {
     this.page = page;
     this.known = {};      // path -> fingerprint as IndexedDB holds it for this tab
     this.writable = false;
-    this.queue = Promise.resolve();
-    this.pending = 0;
+    this.pending = 0;     // transactions not yet complete
     page.saves = 0;        // finished saves that wrote or removed something
     page.written = [];     // the paths each of those saves wrote or removed, for the tests
     page.saveError = null;
@@ -49,6 +62,7 @@
         else self.save(mount, done);
       },
     });
+    renameOpenFiles();
     FS.mkdirTree(dir);
     this.mount = FS.mount(type, {}, dir).mount;
     this.dir = dir;
@@ -76,22 +90,25 @@
     }
     var steal = sessionStorage.getItem(STEAL_ON_LOAD) === '1';
     sessionStorage.removeItem(STEAL_ON_LOAD);
+    var taken = function() {
+      // Another tab took the program: this one must not write any more.
+      self.writable = false;
+      self.showElsewhere();
+    };
     var hold = function(lock) {
       if (!lock) {
+        // Held elsewhere: say so, and start here once that tab closes.
         self.showElsewhere();
+        navigator.locks.request(LOCK, hold).catch(taken);
         return null;
       }
       hideElsewhere();
+      self.page.elsewhere = false;
       acquired();
       return new Promise(function() {});  // held as long as the page lives
     };
     var options = steal ? {steal: true} : {ifAvailable: true};
-    navigator.locks.request(LOCK, options, hold).catch(function() {
-      // Another tab took the program: this one must not write any more.
-      self.writable = false;
-      self.page.elsewhere = true;
-      self.showElsewhere();
-    });
+    navigator.locks.request(LOCK, options, hold).catch(taken);
   };
 
   // The second tab's notice; its button moves the program here by a reload
@@ -155,46 +172,55 @@
     status.textContent = text + '. The files of this visit may not be kept.';
   };
 
-  // One save at a time, in the order asked; `done(error)` once it is on disk.
+  // Puts what changed into a transaction at once, in the same task as the
+  // write that asked: IndexedDB runs the transactions of one store in the
+  // order they were made, and a reload right after a key does not lose what
+  // the key wrote. `done(error)` is called before the transaction completes
+  // (the program goes on); a save that fails later says so on the page and
+  // leaves its files to be written by the next save.
   Storage.prototype.save = function(mount, done) {
-    var self = this;
-    this.pending++;
-    this.queue = this.queue.then(function() {
-      return new Promise(function(finished) {
-        self.writeChanges(mount, function(error) {
-          self.pending--;
-          finished();
-          done(error || null);
-        });
-      });
-    });
+    if (!this.writable) return done(null);
+    var changes;
+    try {
+      changes = this.changes(mount);
+    } catch (error) {
+      this.showSaveError('Saving the files failed', error);
+      return done(error);
+    }
+    if (changes.put.length || changes.removed.length) this.write(mount, changes);
+    done(null);
   };
 
   Storage.prototype.saving = function() {
     return this.pending > 0;
   };
 
-  Storage.prototype.writeChanges = function(mount, done) {
-    var self = this;
-    if (!this.writable) return done(null);
-    var now = {}, changed = [], removed = [];
-    try {
-      localPaths(mount).forEach(function(path) {
-        now[path] = fingerprint(path);
-        if (self.known[path] !== now[path]) changed.push(path);
-      });
-    } catch (error) {
-      self.showSaveError('Saving the files failed', error);
-      return done(error);
-    }
+  // The paths that differ from what this tab last saved, with their fingerprints.
+  Storage.prototype.changes = function(mount) {
+    var self = this, now = {}, put = [], removed = [];
+    localPaths(mount).forEach(function(path) {
+      now[path] = fingerprint(path);
+      if (self.known[path] !== now[path]) put.push(path);
+    });
     Object.keys(this.known).forEach(function(path) {
       if (!(path in now)) removed.push(path);
     });
-    if (!changed.length && !removed.length) return done(null);
+    return {now: now, put: put.sort(), removed: removed.sort().reverse()};
+  };
+
+  Storage.prototype.write = function(mount, changes) {
+    var self = this;
+    // Counted as known now, so the next save does not write them again;
+    // forgotten again if this one fails.
+    changes.put.forEach(function(path) { self.known[path] = changes.now[path]; });
+    changes.removed.forEach(function(path) { delete self.known[path]; });
     var fail = function(error) {
-      self.showSaveError('Saving the files failed', error);
-      done(error || new Error('the save was aborted'));
+      changes.put.forEach(function(path) { delete self.known[path]; });
+      changes.removed.forEach(function(path) { self.known[path] = 'gone'; });
+      self.pending--;
+      self.showSaveError('Saving the files failed', error || new Error('the save was aborted'));
     };
+    this.pending++;
     IDBFS.getDB(mount.mountpoint, function(error, db) {
       if (error) return fail(error);
       var transaction;
@@ -202,26 +228,24 @@
         transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
         var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
         // Directories before the files in them; files before their directories go.
-        changed.sort().forEach(function(path) {
+        changes.put.forEach(function(path) {
           IDBFS.loadLocalEntry(path, function(loadError, entry) {
             if (loadError) throw loadError;
-            store.put(entry, path);
+            store.put(entry, path);  // copied here: later writes do not change it
           });
         });
-        removed.sort().reverse().forEach(function(path) { store.delete(path); });
+        changes.removed.forEach(function(path) { store.delete(path); });
       } catch (storeError) {
         if (transaction) transaction.abort();
         return fail(storeError);
       }
       transaction.oncomplete = function() {
-        changed.forEach(function(path) { self.known[path] = now[path]; });
-        removed.forEach(function(path) { delete self.known[path]; });
+        self.pending--;
         self.page.saves++;
-        self.page.written.push(changed.concat(removed.map(function(path) { return '-' + path; })));
-        done(null);
+        self.page.written.push(changes.put.concat(
+            changes.removed.map(function(path) { return '-' + path; })));
       };
       transaction.onabort = function() { fail(transaction.error); };
-      // Committed at once, so a reload right after the key that saved does not lose it.
       if (transaction.commit) transaction.commit();
     });
   };
