@@ -31,15 +31,18 @@
     return element;
   }
 
-  // One message at a time: the first failure is the cause, later ones follow from it.
+  // One message at a time: the first failure is the cause, later ones follow
+  // from it (a page opened as a file also fails to fetch its module).
+  var first = null;
   function show(text, detail) {
     shown.push(text + (detail ? ' (' + detail + ')' : ''));
+    if (first) return;
+    first = {text: text, detail: detail || ''};
     whenBody(function() {
       var element = box();
-      if (element.dataset.shown) return;
       element.dataset.shown = '1';
-      element.querySelector('.failure-text').textContent = text;
-      element.querySelector('.failure-detail').textContent = detail || '';
+      element.querySelector('.failure-text').textContent = first.text;
+      element.querySelector('.failure-detail').textContent = first.detail;
     });
   }
 
