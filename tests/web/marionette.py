@@ -29,13 +29,19 @@ class Firefox:
     """One headless Firefox; `call` sends a WebDriver command through Marionette."""
 
     def __init__(self, program="firefox-esr", timeout=60.0):
-        self._profile = tempfile.mkdtemp(prefix="zd-firefox-")
+        # Its profile, and a home and temporary directory of its own: Firefox
+        # leaves caches and sockets there.
+        self._root = tempfile.mkdtemp(prefix="zd-firefox-")
+        self._profile = os.path.join(self._root, "profile")
+        for name in ("profile", "home", "tmp"):
+            os.mkdir(os.path.join(self._root, name))
         with open(os.path.join(self._profile, "user.js"), "w") as f:
             f.write(PREFERENCES)
         self._process = subprocess.Popen(
             [program, "--headless", "--marionette", "--no-remote", "--profile", self._profile],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"))
+            env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1",
+                     HOME=os.path.join(self._root, "home"), TMPDIR=os.path.join(self._root, "tmp")))
         self._socket = self._connect(timeout)
         self._buffer = b""
         self._next_id = 0
@@ -71,7 +77,7 @@ class Firefox:
         except subprocess.TimeoutExpired:
             self._process.kill()
             self._process.wait()
-        shutil.rmtree(self._profile, ignore_errors=True)
+        shutil.rmtree(self._root, ignore_errors=True)
 
     def _read_message(self):
         while b":" not in self._buffer:
