@@ -108,6 +108,18 @@ def test_reload_after_enter(server):
         write_message(browser, "S.TXT", ["done"])
         check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sS.TXT'))" % DIR)
               and wait_until(browser, IDLE), "S.TXT was not saved")
+        # The database closed under the page (site data cleared): the save
+        # that fails says so, and the next one opens it again.
+        browser.evaluate("IDBFS.dbs['/home/web/zonedial'].close()")
+        write_message(browser, "T.TXT", ["lost"])
+        check(wait_until(browser, "(document.getElementById('save-status') || {}).textContent"
+                                  " && Module.zdPage.saveError.startsWith('Saving the files failed')"),
+              "a failed save is not shown on the page")
+        write_message(browser, "U.TXT", ["kept"])
+        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sU.TXT'))" % DIR)
+              and wait_until(browser, IDLE), "the save after a failed one did not write")
+        check(stored(browser, "T.TXT") == b'"lost"\r\n',
+              "the next save did not write what the failed one could not: %r" % stored(browser, "T.TXT"))
         browser.call("Page.reload")
         check(dialog(browser, accept=True, timeout=1.0) is None,
               "leaving with no message open asked first")

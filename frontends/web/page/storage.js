@@ -215,6 +215,7 @@
     changes.put.forEach(function(path) { self.known[path] = changes.now[path]; });
     changes.removed.forEach(function(path) { delete self.known[path]; });
     var fail = function(error) {
+      delete IDBFS.dbs[mount.mountpoint];  // the next save opens the database again
       changes.put.forEach(function(path) { delete self.known[path]; });
       changes.removed.forEach(function(path) { self.known[path] = 'gone'; });
       self.pending--;
