@@ -103,8 +103,10 @@ def test_strict_policy_and_offline(build_web):
                                   ".then(k => k.length >= 10)", timeout=20),
               "the service worker did not keep the page's files")
         server.stop()
+        browser.evaluate("window.zdOldPage = true")
         browser.call("Page.reload")
-        check(wait_until(browser, AT_PROMPT, timeout=20), "the page did not run without a server")
+        check(wait_until(browser, "!window.zdOldPage && " + AT_PROMPT, timeout=20),
+              "the page did not run without a server")
         check(browser.evaluate("window.zdFailures.shown.length") == 0,
               "offline the page showed %r" % browser.evaluate("window.zdFailures.shown"))
 

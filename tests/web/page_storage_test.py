@@ -16,6 +16,7 @@ from devtools import Browser, Server  # noqa: E402
 from page_test import FAILURES, PAGE_DREW, STORED_FILE, check, type_keys, wait_until  # noqa: E402
 
 DIR = "/home/web/zonedial/"
+NEW_PAGE = "!window.zdOldPage && "  # not the page a reload leaves
 IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
 ELSEWHERE = ("(() => { const n = document.getElementById('elsewhere');"
              " return !!n && !n.hidden && n.textContent.includes('open in another tab'); })()")
@@ -96,11 +97,12 @@ def test_reload_after_enter(server):
         write_message(browser, "R.TXT", ["first"], end=False)
         check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sR.TXT'))" % DIR)
               and wait_until(browser, IDLE), "the first line was not saved")
+        browser.evaluate("window.zdOldPage = true")
         type_keys(browser, "second\r")
         browser.call("Page.reload")
         check(dialog(browser, accept=True) == "beforeunload",
               "leaving with the message open for writing did not ask first")
-        check(wait_until(browser, PAGE_DREW), "the reloaded page never drew")
+        check(wait_until(browser, NEW_PAGE + PAGE_DREW), "the reloaded page never drew")
         kept = stored(browser, "R.TXT")
         check(kept == b'"first"\r\n"second"\r\n', "a reload right after Enter left %r" % kept)
         # The message ended, leaving asks nothing.
@@ -120,10 +122,11 @@ def test_reload_after_enter(server):
               and wait_until(browser, IDLE), "the save after a failed one did not write")
         check(stored(browser, "T.TXT") == b'"lost"\r\n',
               "the next save did not write what the failed one could not: %r" % stored(browser, "T.TXT"))
+        browser.evaluate("window.zdOldPage = true")
         browser.call("Page.reload")
         check(dialog(browser, accept=True, timeout=1.0) is None,
               "leaving with no message open asked first")
-        check(wait_until(browser, PAGE_DREW), "the page never drew after the last reload")
+        check(wait_until(browser, NEW_PAGE + PAGE_DREW), "the page never drew after the last reload")
 
 
 def main():
