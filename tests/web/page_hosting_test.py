@@ -4,7 +4,8 @@ compressed copies go to a browser that takes them, the module is fetched
 once (the preload is used), the page runs under the strict
 Content-Security-Policy, its manifest names icons of the sizes it says, a
 reload with the server gone still reaches the prompt (the service worker),
-and each failure (an abort, the module not fetched, a policy without
+and each failure (an abort, a script error or rejected promise, the module
+not fetched, a policy without
 'wasm-unsafe-eval', a page opened as a file) shows a message with a Reload
 button on the screen.
 
@@ -125,12 +126,20 @@ def failure_after(browser, url, action=None, timeout=15):
     return None
 
 
+# Failures made while the program waits at the prompt, and what the page must say.
+INJECTED = [
+    ("Module.abort('injected')", "internal error"),
+    ("setTimeout(() => { throw new Error('injected'); })", "script error"),
+    ("Promise.reject(new Error('injected'))", "script error"),
+]
+
+
 def test_failures(build_web):
     with Server(build_web) as server, Browser() as browser:
         browser.call("Page.enable")
-        text = failure_after(browser, server.url + "?count_us=0", action="Module.abort('injected')")
-        check(text and "internal error" in text and "injected" in text,
-              "an abort shows %r" % text)
+        for action, said in INJECTED:
+            text = failure_after(browser, server.url + "?count_us=0", action=action)
+            check(text and said in text and "injected" in text, "%s shows %r" % (action, text))
         browser.evaluate("document.getElementById('failure-reload').click()")
         time.sleep(0.3)
         check(wait_until(browser, AT_PROMPT, timeout=20) and not browser.evaluate(FAILURE_SHOWN),

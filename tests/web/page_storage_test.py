@@ -18,6 +18,9 @@ from page_test import FAILURES, PAGE_DREW, STORED_FILE, check, type_keys, wait_u
 DIR = "/home/web/zonedial/"
 NEW_PAGE = "!window.zdOldPage && "  # not the page a reload leaves
 IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
+COUNT_PERSIST = """window.zdPersistAsked = 0;
+const persist = navigator.storage.persist.bind(navigator.storage);
+navigator.storage.persist = () => { window.zdPersistAsked++; return persist(); };"""
 ELSEWHERE = ("(() => { const n = document.getElementById('elsewhere');"
              " return !!n && !n.hidden && n.textContent.includes('open in another tab'); })()")
 
@@ -92,8 +95,12 @@ def test_reload_after_enter(server):
     """Enter, then at once a reload: the line is kept, after the page asks
     whether to leave a message that is open for writing."""
     with Browser() as browser:
+        browser.call("Page.enable")
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_PERSIST)
         open_page(browser, server.url + "?count_us=0")
         check(wait_until(browser, PAGE_DREW) and wait_until(browser, IDLE), "the page never started")
+        check(browser.evaluate("window.zdPersistAsked") == 1,
+              "the page asked %r times to keep its storage" % browser.evaluate("window.zdPersistAsked"))
         write_message(browser, "R.TXT", ["first"], end=False)
         check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sR.TXT'))" % DIR)
               and wait_until(browser, IDLE), "the first line was not saved")
