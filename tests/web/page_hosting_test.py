@@ -5,9 +5,8 @@ once (the preload is used), the page runs under the strict
 Content-Security-Policy, its manifest names icons of the sizes it says, a
 reload with the server gone still reaches the prompt (the service worker),
 and each failure (an abort, a script error or rejected promise, the module
-not fetched, a policy without
-'wasm-unsafe-eval', a page opened as a file) shows a message with a Reload
-button on the screen.
+not fetched, a policy without 'wasm-unsafe-eval', a page opened as a file)
+shows a message with a Reload button on the screen.
 
 Usage: page_hosting_test.py BUILD_WEB_DIR"""
 
