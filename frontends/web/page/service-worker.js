@@ -17,10 +17,14 @@ self.addEventListener('activate', function(event) {
   event.waitUntil(self.clients.claim());
 });
 
+// Kept under its address without the settings (?count_us=), so each file
+// of the page is kept once.
 function keep(request, response) {
   if (response.ok && response.type === 'basic') {
     var copy = response.clone();
-    caches.open(CACHE).then(function(cache) { return cache.put(request, copy); });
+    var address = new URL(request.url);
+    address.search = '';
+    caches.open(CACHE).then(function(cache) { return cache.put(address.href, copy); });
   }
   return response;
 }
