@@ -12,9 +12,8 @@ import json
 import os
 import time
 
-from devtools import Browser, Server
+from devtools import STRICT_CSP, Browser, Server
 
-STRICT_CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
                "(KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36")
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -214,7 +213,7 @@ def check_styled(t, browser):
 
 
 def test_desktop(t, build_web, oracle):
-    with Server(build_web, headers={"Content-Security-Policy": STRICT_CSP}) as server, \
+    with Server(build_web, csp=STRICT_CSP) as server, \
             Browser() as browser:
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=(

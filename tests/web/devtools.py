@@ -1,57 +1,23 @@
 """Debian's chromium, headless, driven through the DevTools protocol over a
-pipe (--remote-debugging-pipe), and a server of build-web/ on 127.0.0.1.
-Both end with the `with` block: nothing is left running."""
+pipe (--remote-debugging-pipe), and the page's own server of build-web/ on
+127.0.0.1 (scripts/lib/web_server.py). Both end with the `with` block: nothing
+is left running."""
 
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import threading
 
-
-class Server:
-    """Serves `directory` on 127.0.0.1 at a free port, each response with the
-    extra `headers` (name to value)."""
-
-    def __init__(self, directory, headers=None):
-        handler = functools.partial(_QuietHandler, directory=directory,
-                                    extra_headers=dict(headers or {}))
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self._httpd.server_address[1]
-        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._httpd.shutdown()
-        self._httpd.server_close()
-        self._thread.join()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def __init__(self, *args, extra_headers=None, **kwargs):
-        self._extra_headers = extra_headers or {}
-        super().__init__(*args, **kwargs)
-
-    def end_headers(self):
-        for name, value in self._extra_headers.items():
-            self.send_header(name, value)
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts", "lib"))
+from web_server import STRICT_CSP, Server  # noqa: E402,F401  (the page's own server)
 
 
 class Browser:
-    """One headless chromium with one page; `call` sends a command to the page."""
+    """One headless chromium with one page; `call` sends a command to the page
+    (or, with session=ID, to a tab from `open_tab`)."""
 
     def __init__(self, extra_flags=()):
         self._profile = tempfile.mkdtemp(prefix="zd-chromium-")
@@ -85,10 +51,14 @@ class Browser:
         self._next_id = 0
         self.events = []
         self.session = None
+        self.session = self.open_tab()
+
+    def open_tab(self):
+        """A new tab on about:blank; its session for `call`."""
         target = self.call("Target.createTarget", url="about:blank", session=False)
         attached = self.call("Target.attachToTarget", targetId=target["targetId"],
                              flatten=True, session=False)
-        self.session = attached["sessionId"]
+        return attached["sessionId"]
 
     def __enter__(self):
         return self
@@ -119,7 +89,9 @@ class Browser:
     def call(self, method, session=True, **params):
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params}
-        if session and self.session:
+        if isinstance(session, str):
+            message["sessionId"] = session
+        elif session and self.session:
             message["sessionId"] = self.session
         self._out.write(json.dumps(message).encode() + b"\0")
         while True:
@@ -130,9 +102,9 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, session=True):
         result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                           returnByValue=True)
+                           returnByValue=True, session=session)
         if "exceptionDetails" in result:
             raise RuntimeError("page: %s" % result["exceptionDetails"])
         return result["result"].get("value")

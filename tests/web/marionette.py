@@ -123,8 +123,9 @@ class Firefox:
     def navigate(self, url):
         self.call("WebDriver:Navigate", url=url)
 
-    def evaluate(self, expression):
-        """The value of a page expression, a promise's once it settles."""
+    def evaluate(self, expression, session=True):
+        """The value of a page expression, a promise's once it settles. Firefox
+        has the one tab: `session` is there so the chromium helpers take it."""
         script = ("const done = arguments[arguments.length - 1];"
                   "Promise.resolve(%s).then(v => done({ok: v}), e => done({error: String(e)}));"
                   % expression)

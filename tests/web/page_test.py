@@ -71,6 +71,7 @@ PAGE_DREW = "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.f
 
 CANVAS_HASH = """(async () => {
   const c = document.getElementById('screen');
+  if (!c) return null;  // the page not parsed yet (a navigation just begun)
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   const h = new Uint8Array(await crypto.subtle.digest('SHA-256', d));
   return Array.from(h, b => b.toString(16).padStart(2, '0')).join('');
@@ -171,7 +172,7 @@ def wait_for_frame(browser, oracle, n, timeout=20.0):
 KEY_NAMES = {"\r": ("Enter", "Enter", 13), " ": (" ", "Space", 32)}
 
 
-def type_keys(browser, text):
+def type_keys(browser, text, session=True):
     for ch in text:
         key, code, vk = KEY_NAMES.get(ch, (ch, "", ord(ch.upper())))
         if not code:
@@ -182,8 +183,8 @@ def type_keys(browser, text):
             down["text"] = ch
         else:
             down["text"] = "\r"
-        browser.call("Input.dispatchKeyEvent", **down)
-        browser.call("Input.dispatchKeyEvent", type="keyUp", **params)
+        browser.call("Input.dispatchKeyEvent", session=session, **down)
+        browser.call("Input.dispatchKeyEvent", session=session, type="keyUp", **params)
 
 
 def run_visit(browser, oracle, steps, url):
@@ -195,20 +196,19 @@ def run_visit(browser, oracle, steps, url):
     return True
 
 
-def wait_until(browser, expression, timeout=10.0):
+def wait_until(browser, expression, timeout=10.0, session=True):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate(expression):
+        if browser.evaluate(expression, session=session):
             return True
         time.sleep(0.02)
     return False
 
 
 def files_saved(browser):
-    """The program waits (its own file syncs are done by then) and no copy of
+    """The program waits (its own file syncs are done by then) and no save of
     the page's is under way."""
-    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.syncing && "
-                               "!Module.zdPage.syncAgain")
+    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.saving()")
 
 
 def frames_while_waiting(browser, seconds):
@@ -257,7 +257,8 @@ def check_upload(browser, scratch):
     check(wait_until(browser, "document.getElementById('file-status').textContent === "
                               "'UP.TXT is in the working directory.'"),
           "the upload was not taken")
-    check(wait_until(browser, "Module.zdPage.syncs > 0") and files_saved(browser),
+    check(wait_until(browser, "Module.zdPage.written.some(w => w.includes("
+                              "'/home/web/zonedial/UP.TXT'))") and files_saved(browser),
           "the upload was not copied")
     stored = browser.evaluate(STORED_FILE % "UP.TXT")
     check(stored == list(UPLOADED), "IndexedDB holds %r as UP.TXT" % (stored and bytes(stored)))

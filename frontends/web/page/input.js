@@ -26,7 +26,9 @@
 
   // One key for the program, through the one table of keys (dom_keys.cpp);
   // returns that table's bits (1 taken, 2 full screen, 4 copy the screen).
+  // While another tab holds the program, this one types nothing to it.
   function keyDown(key, code, ctrl, alt, shift, meta) {
+    if (page.elsewhere) return 0;
     startAudio();
     writeKeyText(key, code);
     var bits = (ctrl ? 1 : 0) | (alt ? 2 : 0) | (shift ? 4 : 0) | (meta ? 8 : 0);
@@ -42,7 +44,7 @@
 
   // Text as the window's paste types it: its first line.
   function typeText(text) {
-    if (!text) return;
+    if (!text || page.elsewhere) return;
     startAudio();
     stringToUTF8(text.split(/[\r\n]/)[0], Module._zdPasteText(), Module._zdPasteTextSize());
     Module._zdPaste();

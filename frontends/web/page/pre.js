@@ -12,9 +12,6 @@
     waiting: false,  // the program waits for a key or a timer
     wake: null,      // ends the current wait
     frames: 0,       // frames put on the canvas
-    syncs: 0,        // finished copies to IndexedDB
-    syncing: false,
-    syncAgain: false,
     ended: null,     // the exit status once the program ended
     audio: null,
     tones: new Set(),
@@ -24,6 +21,7 @@
     lines: 0,          // lines in the log so far
   };
   Module.zdPage = page;
+  page.storage = new Module.zdStorage(page);
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', {alpha: false});
@@ -71,24 +69,11 @@
   };
 
   // For the files the page writes itself (uploads); the program's own writes
-  // are copied by its fsync. One copy at a time; requests during a copy make
-  // one more afterwards.
+  // are saved by its fsync (storage.js).
   page.requestSync = function() {
-    if (page.syncing) {
-      page.syncAgain = true;
-      return;
-    }
-    page.syncing = true;
-    FS.syncfs(false, function(error) {
-      if (error) console.error('zonedial: saving the files failed', error);
-      page.syncing = false;
-      page.syncs++;
-      if (page.syncAgain) {
-        page.syncAgain = false;
-        page.requestSync();
-      }
-    });
+    page.storage.save(page.storage.mount, function() {});
   };
+  page.saving = function() { return page.storage.saving(); };
 
   page.programEnded = function(status) {
     page.ended = status;
@@ -138,13 +123,9 @@
     // A few settings of the native program come from the address: ?count_us=N.
     var count = params.get('count_us');
     if (count !== null) ENV.ZONEDIAL_COUNT_US = count;
-    FS.mkdirTree(dir);
-    FS.mount(IDBFS, {}, dir);
+    // The program starts once this tab holds the files (never in a second tab).
     addRunDependency('zonedial-files');
-    FS.syncfs(true, function(error) {
-      if (error) console.error('zonedial: reading the saved files failed', error);
-      removeRunDependency('zonedial-files');
-    });
+    page.storage.open(dir, function() { removeRunDependency('zonedial-files'); });
   });
 })();
 
