@@ -23,6 +23,7 @@
 #include "frontends/window/window_frame_log.h"
 #include "frontends/window/window_icon.h"
 #include "platform/codes/paste_keys.h"
+#include "platform/codes/whole_pastes.h"
 #include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
@@ -175,6 +176,7 @@ struct WindowFrontend::Impl {
   std::optional<Clock::time_point> titleBack;
   std::unique_ptr<WindowFrameLog> frameLog;
   std::string cue;
+  WholePastes wholePastes;  // for a child program (Frontend::keepPastesWhole)
   int terminate = 0;
   // The connection to the display broke (the X server went away). Xlib then
   // refuses every request at once, so nothing more is drawn or asked.
@@ -413,6 +415,11 @@ void WindowFrontend::Impl::copyScreen() {
 
 void WindowFrontend::Impl::paste(char* text, KeyQueue& keys) {
   if (text == nullptr) return;
+  if (wholePastes.keeping()) {
+    wholePastes.add(text, keys);
+    SDL_free(text);
+    return;
+  }
   const KeyQueue typed = pasteKeys(text);
   SDL_free(text);
   keys.insert(keys.end(), typed.begin(), typed.end());
@@ -515,6 +522,14 @@ WaitResult WindowFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point>
 
 ToneDevice& WindowFrontend::toneDevice() {
   return impl_->tones;
+}
+
+void WindowFrontend::keepPastesWhole(bool on) {
+  impl_->wholePastes.keep(on);
+}
+
+std::string WindowFrontend::takePaste() {
+  return impl_->wholePastes.take();
 }
 
 }  // namespace zonedial::platform

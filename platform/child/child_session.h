@@ -50,7 +50,7 @@ struct ChildRun {
 };
 
 // Starts argv on `child` over `screen` (the cursor shown meanwhile) and runs
-// it to its end. With input ended and nothing held, the child is sent an
+// it to its end; meanwhile a paste goes to the child whole (ChildTerminal::sendPaste). With input ended and nothing held, the child is sent an
 // end-of-file whenever it has been quiet a while, and when that does not end
 // it, its session is hung up, terminated and killed in turn, so a script that
 // forgot "exit" still finishes and nothing can keep the program waiting.
