@@ -56,6 +56,9 @@ void TerminalInput::take(const InputEvent& input, KeyQueue& keys, const Act& act
       pasting_ = true;
       break;
     case KeyEvent::Kind::pasteEnd: {
+      // A stray end mark (tmux passes on one that stood in the pasted text,
+      // after ending the paste at it) is no second, empty paste.
+      if (!pasting_) break;
       pasting_ = false;
       const KeyQueue typed = pasted_.take();
       if (wholePastes_.keeping()) {
