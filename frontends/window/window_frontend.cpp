@@ -177,6 +177,7 @@ struct WindowFrontend::Impl {
   std::unique_ptr<WindowFrameLog> frameLog;
   std::string cue;
   WholePastes wholePastes;  // for a child program (Frontend::keepPastesWhole)
+  char keypadLetter = 0;     // of the keypad key whose text input comes next
   int terminate = 0;
   // The connection to the display broke (the X server went away). Xlib then
   // refuses every request at once, so nothing more is drawn or asked.
@@ -443,11 +444,13 @@ void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
       if (terminate == 0) terminate = SIGHUP;
       break;
     case SDL_TEXTINPUT: {
-      const KeyQueue typed = textInputKeys(event.text.text);
+      const KeyQueue typed = textInputKeys(event.text.text, keypadLetter);
+      keypadLetter = 0;
       keys.insert(keys.end(), typed.begin(), typed.end());
       break;
     }
     case SDL_KEYDOWN: {
+      keypadLetter = keypadTextLetter(event.key.keysym.sym, event.key.keysym.mod);
       const WindowKeyAction action = keyDownAction(event.key.keysym.sym, event.key.keysym.mod);
       using Kind = WindowKeyAction::Kind;
       if (action.kind == Kind::key) keys.push_back(action.key);
