@@ -35,24 +35,11 @@ tm send-keys -t shell q
 wait_for shell "zd-shell>"
 
 # A child that sets modes and writes what it reads, in hex, until a Z.
-cat >"$WORK/reader.sh" <<'READER'
-# reader.sh OUT ON OFF: ON and OFF are printf formats
-stty raw -echo
-printf "$2"'ready\r\n'
-got=
-while b=$(dd bs=1 count=1 2>/dev/null | od -An -tx1 | tr -d ' '); [ -n "$b" ] && [ "$b" != 5a ]; do
-  got="$got $b"
-done
-printf "$3"
-stty sane
-echo "got:$got" | tee "$1"
-READER
+READER="$(cd "$(dirname "$0")" && pwd)/key_reader.sh"
 # read_child NAME ON OFF: starts the reader, leaves it waiting for keys.
 read_child() {
-  tm send-keys -t shell clear Enter
-  for ((i = 0; i < 40; i++)); do screen_of shell | grep -q ready || break; sleep 0.05; done
-  tm send-keys -t shell "sh $WORK/reader.sh $WORK/$1.got '$2' '$3'" Enter
-  wait_for shell ready
+  tm send-keys -t shell "sh $READER $WORK/$1.got '$2' '$3'" Enter
+  wait_file "$WORK/$1.got.ready"
 }
 # expect_got NAME BYTES: after a Z, what the reader got.
 expect_got() {
