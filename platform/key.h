@@ -29,9 +29,7 @@ struct Key {
   // Ctrl-Break as typed on a keyboard without a Break key: the same to the
   // program, but a child program on our terminal gets its quit character.
   static constexpr Key ctrlBackslash() { return {Kind::breakKey, 0x1C}; }
-  static constexpr Key keypad(Key typed, char letter) {
-    return {typed.kind, typed.code, letter};
-  }
+  static constexpr Key keypad(Key typed, char letter) { return {typed.kind, typed.code, letter}; }
   static constexpr Key paste() { return {Kind::paste, 0}; }
   bool operator==(const Key&) const = default;
 

@@ -177,7 +177,7 @@ struct WindowFrontend::Impl {
   std::unique_ptr<WindowFrameLog> frameLog;
   std::string cue;
   WholePastes wholePastes;  // for a child program (Frontend::keepPastesWhole)
-  char keypadLetter = 0;     // of the keypad key whose text input comes next
+  char keypadLetter = 0;    // of the keypad key whose text input comes next
   int terminate = 0;
   // The connection to the display broke (the X server went away). Xlib then
   // refuses every request at once, so nothing more is drawn or asked.

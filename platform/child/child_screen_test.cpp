@@ -254,7 +254,7 @@ TEST(ChildScreenTest, KeyModesFollowWhatTheChildSets) {
       {"", {}},
       {"\x1b[?1h", {.applicationCursor = true}},
       {"\x1b[?1h\x1b=", {.applicationCursor = true, .applicationKeypad = true}},  // smkx
-      {"\x1b[?1h\x1b=\x1b[?1l\x1b>", {}},                                       // rmkx
+      {"\x1b[?1h\x1b=\x1b[?1l\x1b>", {}},                                         // rmkx
       {"\x1b=", {.applicationKeypad = true}},
       {"\x1b=\x1b>", {}},
       {"\x1b[?2004h", {.bracketedPaste = true}},
