@@ -22,7 +22,11 @@ target_include_directories(zd_sdl_headers SYSTEM INTERFACE ${EMSCRIPTEN_ROOT_PAT
 # module, its loader script and the page beside them in the build's top folder.
 function(zonedial_web_program name main)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(pre_js ${PROJECT_SOURCE_DIR}/frontends/web/page/pre.js)
+  # The page's scripts, run in this order before main; pre.js makes Module.zdPage.
+  set(pre_js pre.js layout.js a11y.js input.js)
+  list(TRANSFORM pre_js PREPEND ${PROJECT_SOURCE_DIR}/frontends/web/page/)
+  # SHELL: keeps CMake from merging the repeated --pre-js.
+  list(TRANSFORM pre_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js_options)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE
@@ -34,11 +38,13 @@ function(zonedial_web_program name main)
     -sINVOKE_RUN=1
     -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS
-    --pre-js ${pre_js})
+    ${pre_js_options})
   set_target_properties(${name} PROPERTIES SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-                        LINK_DEPENDS ${pre_js})
-  # Our own page, beside the module.
-  configure_file(${PROJECT_SOURCE_DIR}/frontends/web/page/index.html ${PROJECT_BINARY_DIR}/index.html
-                 COPYONLY)
+                        LINK_DEPENDS "${pre_js}")
+  # Our own page and its style sheet, beside the module.
+  foreach(file index.html page.css)
+    configure_file(${PROJECT_SOURCE_DIR}/frontends/web/page/${file} ${PROJECT_BINARY_DIR}/${file}
+                   COPYONLY)
+  endforeach()
 endfunction()

@@ -71,4 +71,19 @@ int refuseUsage(std::FILE* err, std::string_view program, std::string_view compl
   return 2;
 }
 
+std::optional<int> answerInformation(Information asked, std::string_view program,
+                                     std::string (*helpText)()) {
+  switch (asked) {
+    case Information::help:
+      reportClosedPipes();
+      return printOutput(stdout, stderr, program, helpText());
+    case Information::version:
+      reportClosedPipes();
+      return printOutput(stdout, stderr, program, versionText(program));
+    case Information::none:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace zonedial

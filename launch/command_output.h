@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "launch/session_options.h"
 
 namespace zonedial {
 
@@ -25,6 +28,11 @@ void reportClosedPipes();
 // "PROGRAM 2.0.0", the copyright line, the licence and that there is no
 // warranty: the --version text.
 std::string versionText(std::string_view program);
+
+// The answer to --help (`helpText`'s) or --version when `asked` is one of
+// them: the exit status; nothing when neither was asked for.
+std::optional<int> answerInformation(Information asked, std::string_view program,
+                                     std::string (*helpText)());
 
 // The fourteen home codes with their cities, two to a line, for --help.
 std::string homeAreaHelp();

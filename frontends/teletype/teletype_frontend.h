@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/teletype/line_printer.h"
+#include "frontends/common/line_printer.h"
 #include "frontends/teletype/teletype_signals.h"
 #include "platform/codes/key_decoder.h"
 #include "platform/frontend.h"

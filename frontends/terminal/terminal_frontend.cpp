@@ -13,24 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/pixels/picture_output.h"
-#include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/shown_cell.h"
-#include "frontends/terminal/terminal_input.h"
+#include "frontends/terminal/terminal_frontend_impl.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_screen.h"
-#include "frontends/terminal/terminal_signals.h"
-#include "frontends/terminal/terminal_style.h"
 #include "frontends/terminal/terminal_wait.h"
-#include "platform/process/full_write.h"
 
 namespace zonedial::platform {
 namespace {
-
-// What we write around curses goes to the terminal whole.
-void writeTerminal(std::string_view bytes) {
-  writeFully(STDOUT_FILENO, bytes);
-}
 
 attr_t attributesOf(const TerminalStyle& style) {
   attr_t attributes = A_NORMAL;
@@ -41,63 +31,6 @@ attr_t attributesOf(const TerminalStyle& style) {
 }
 
 }  // namespace
-
-struct TerminalFrontend::Impl {
-  Impl(ToneDevice& t, TerminalOptions o) : tones(t), options(std::move(o)) {}
-  // Also when open() fails half-way, the terminal is given back.
-  ~Impl() { close(); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
-  ToneDevice& tones;
-  TerminalOptions options;
-  SCREEN* screen = nullptr;
-  termios saved{};
-  std::unique_ptr<TerminalSignals> signals;
-  ColourDepth depth = ColourDepth::monochrome;
-  bool utf8 = true;
-  GlyphSet glyphs = GlyphSet::unicode;
-  ScreenLayout layout;
-  std::array<TerminalStyle, kRows * kColumns> wanted{};
-  std::array<TerminalStyle, kRows * kColumns> drawn{};
-  bool drawnValid = false;
-  bool haveFrame = false;
-  bool cursorVisible = false;
-  int cursorRow = 1;
-  int cursorColumn = 1;
-  int cursorState = -1;          // what curs_set was last given
-  KeyQueue typedAhead;           // keys read while the screen could not be shown
-  bool breakWhileSmall = false;  // Ctrl-C or Ctrl-\ ended a wait for a larger terminal
-  PictureOutput picture{STDIN_FILENO, STDOUT_FILENO};
-  int terminate = 0;
-  bool released = false;
-  std::optional<TerminalInput> input;
-  bool bracketedPaste = false;  // asked of the terminal (not of a dumb one)
-  bool dumb = false;            // cannot address the cursor, nor be asked
-
-  void open();
-  void close();
-  void measure();
-  void take(const VideoMemory& memory);
-  void draw();
-  void putCell(int index, const TerminalStyle& style);
-  void placeCursor();
-  void showTooSmall();
-  void holdWhileTooSmall();
-  void takeBreakWhileSmall();
-  void handleSignals();
-  void suspendSelf();
-  void reclaim();
-  void redrawAll();
-  void readKeys(KeyQueue& keys);
-  void leaveProgramMode();
-  void enterProgramMode();
-  void setCursor(int state);
-  void flushImage(bool final);
-  void show(bool final);
-  void probeOnce();
-  void clearPixels();
-};
 
 void TerminalFrontend::Impl::open() {
   utf8 = chooseUtf8Locale();
@@ -255,24 +188,6 @@ void TerminalFrontend::Impl::clearPixels() {
   drawnValid = false;
 }
 
-void TerminalFrontend::Impl::showTooSmall() {
-  picture.remove();
-  werase(stdscr);
-  // Whatever was on the terminal (a picture, a font-size change) goes.
-  clearok(stdscr, TRUE);
-  picture.cellsRedrawn();
-  const auto lines = tooSmallMessage(LINES, COLS);
-  const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
-    mvwaddstr(stdscr, first + static_cast<int>(i), left, lines[i].c_str());
-  }
-  setCursor(0);
-  drawnValid = false;
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
 void TerminalFrontend::Impl::redrawAll() {
   drawnValid = false;
   if (!layout.fits) {
@@ -280,34 +195,6 @@ void TerminalFrontend::Impl::redrawAll() {
   } else if (haveFrame) {
     show(true);
   }
-}
-
-// The program waits while its screen cannot be shown; keys typed meanwhile
-// are kept for later, as typed ahead. A signal, a hang-up, Ctrl-C or
-// Ctrl-Backslash ends that wait, as they end any other.
-void TerminalFrontend::Impl::holdWhileTooSmall() {
-  if (!layout.fits && !breakWhileSmall) showTooSmall();
-  while (!layout.fits && terminate == 0 && !released && !breakWhileSmall) {
-    const TerminalReady ready = waitForTerminal(STDIN_FILENO, signals->fds(), -1, std::nullopt);
-    if (ready.hangUp) terminate = SIGHUP;
-    if (ready.input) {
-      readKeys(typedAhead);
-      takeBreakWhileSmall();
-    }
-    if (ready.signal) handleSignals();
-  }
-}
-
-// The user cannot see what the program waits for, so Ctrl-C counts as
-// Ctrl-Break here as Ctrl-\ does: the break goes to the program at once,
-// ahead of the keys typed before it, and the program ends with "*Break*".
-void TerminalFrontend::Impl::takeBreakWhileSmall() {
-  const auto breaks = [](const Key& key) {
-    return key.kind == Key::Kind::breakKey || key == Key::character(ascii::kCtrlC);
-  };
-  if (std::none_of(typedAhead.begin(), typedAhead.end(), breaks)) return;
-  typedAhead.assign(1, Key::ctrlBreak());
-  breakWhileSmall = true;
 }
 
 // Every way the terminal goes back to the user (the end, Ctrl-Z) undoes

@@ -81,25 +81,64 @@ uint16_t modifiers(const DomKeyEvent& event) {
   return mod;
 }
 
+// The keys without a character that the program reads: its line editor's.
+// The rest of them (arrows up and down, pages, function keys) would only
+// count as "any key" at a pause, and are worth more to the browser.
+bool programReads(const Key& key) {
+  switch (key.kind) {
+    case Key::Kind::breakKey:
+      return true;
+    case Key::Kind::character:
+      return key.code >= ' ' || key.code == ascii::kEnter || key.code == ascii::kBackspace ||
+             key.code == ascii::kEscape || key.code == ascii::kCtrlC;
+    case Key::Kind::extended:
+      switch (key.code) {
+        case scan::kLeft:
+        case scan::kRight:
+        case scan::kHome:
+        case scan::kEnd:
+        case scan::kInsert:
+        case scan::kDelete:
+          return true;
+        default:
+          return false;
+      }
+  }
+  return false;
+}
+
+DomKeyResult fromAction(const WindowKeyAction& action, bool alt) {
+  DomKeyResult result;
+  switch (action.kind) {
+    case WindowKeyAction::Kind::key:
+      // Alt with a key is the browser's (Alt+Left goes back).
+      if (alt || !programReads(action.key)) return result;
+      result.keys.push_back(action.key);
+      break;
+    case WindowKeyAction::Kind::toggleFullScreen:
+      result.fullScreen = true;
+      break;
+    case WindowKeyAction::Kind::copy:
+      result.copy = true;
+      break;
+    default:
+      return result;
+  }
+  result.handled = true;
+  return result;
+}
+
 }  // namespace
 
 DomKeyResult domKeyDown(const DomKeyEvent& event) {
   DomKeyResult result;
+  if (event.meta) return result;
   std::optional<SDL_Keycode> sym = namedSym(event);
   if (!sym && event.ctrl && !event.alt) sym = controlSym(event);
-  if (sym) {
-    const WindowKeyAction action = keyDownAction(*sym, modifiers(event));
-    if (action.kind == WindowKeyAction::Kind::key) {
-      result.keys.push_back(action.key);
-      result.handled = true;
-    } else if (action.kind == WindowKeyAction::Kind::toggleFullScreen) {
-      result.fullScreen = true;
-      result.handled = true;
-    }
-    return result;
-  }
-  // Ctrl alone with another key is the browser's (Ctrl+digit); AltGr types.
-  if (event.ctrl && !event.alt) return result;
+  if (sym) return fromAction(keyDownAction(*sym, modifiers(event)), event.alt && !event.ctrl);
+  // Ctrl alone with another key is the browser's (Ctrl+digit, Ctrl+- zooms);
+  // so is Alt alone with one (its menus); AltGr types.
+  if (event.ctrl != event.alt) return result;
   if (isOneCharacter(event.key)) {
     result.keys = textInputKeys(event.key);
     result.handled = true;

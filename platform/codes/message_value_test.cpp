@@ -51,14 +51,15 @@ TEST(QuotedValue, ShowsWhatATerminalWouldHide) {
       {"\u00e9\uFFFD", "'\u00e9\uFFFD'"},
       {"it's a\\b", "'it\\'s a\\\\b'"},
       // Cut first, so a long value stays one line.
-      {repeated("\x1b", 45), "'" + repeated("\\x1b", 39) + "\u2026'"},
+      {repeated("\x1b", 45), std::string("'").append(repeated("\\x1b", 39)).append("\u2026'")},
   };
   for (const Case& c : cases) EXPECT_EQ(quotedValue(c.value), c.shown) << c.shown;
 }
 
 TEST(QuotedValue, WholeKeepsALongPath) {
-  const std::string path = "/" + repeated("d", 60) + "/\x1b";
-  EXPECT_EQ(quotedWhole(path), "'/" + repeated("d", 60) + "/\\x1b'");
+  // Appended, not "literal" + string: GCC 12 at -O2 warns falsely of the latter (-Wrestrict).
+  const std::string path = std::string("/").append(repeated("d", 60)).append("/\x1b");
+  EXPECT_EQ(quotedWhole(path), std::string("'/").append(repeated("d", 60)).append("/\\x1b'"));
 }
 
 }  // namespace

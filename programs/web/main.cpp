@@ -5,7 +5,8 @@
 // seam syncs every line written and every file put in place, so the page
 // keeps what the native program would keep on a crash. Reconfigure hands
 // over to the setup dialogue here, in the same page, and the program starts
-// again with the new settings.
+// again with the new settings. When the program has ended, the page's
+// "Start again" runs it anew in the same module, the files as they are.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -35,6 +36,13 @@ constexpr const char* kProgram = "/zonedial/zonedial";
 constexpr const char* kSetupProgram = "/zonedial/zonedial-setup";
 
 EM_JS(void, zdProgramEnded, (int status), { Module.zdPage.programEnded(status); });
+
+// Resolves when the page asks for the program again.
+EM_ASYNC_JS(void, zdWaitForStartAgain, (), {
+  await new Promise(function(resolve) { Module.zdPage.startAgain = resolve; });
+  Module.zdPage.startAgain = null;
+  Module.zdPage.programStarted();
+});
 
 const char* environment(const char* name) {
   return std::getenv(name);
@@ -106,15 +114,20 @@ int runPage() {
   }
 }
 
-}  // namespace
-
-int main() {
-  int status = 70;
+int runPageOnce() {
   try {
-    status = runPage();
+    return runPage();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zonedial: %s\n", failure.what());
   }
-  zdProgramEnded(status);
-  return status;
+  return 70;
+}
+
+}  // namespace
+
+int main() {
+  for (;;) {
+    zdProgramEnded(runPageOnce());
+    zdWaitForStartAgain();
+  }
 }

@@ -117,27 +117,14 @@ int runDialogueAndStart(const SetupCommand& command) {
   startZonedial(command.interface, end.typedAhead);
 }
 
-// --help or --version, when the line asks for either: the exit status.
-std::optional<int> answerInformation(int argc, const char* const* argv) {
-  switch (zonedial::informationAsked(argc, argv, zonedial::setup::kSetupOptions)) {
-    case zonedial::Information::help:
-      zonedial::reportClosedPipes();
-      return zonedial::printOutput(stdout, stderr, "zonedial-setup", helpText());
-    case zonedial::Information::version:
-      zonedial::reportClosedPipes();
-      return zonedial::printOutput(stdout, stderr, "zonedial-setup",
-                                   zonedial::versionText("zonedial-setup"));
-    case zonedial::Information::none:
-      break;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   zonedial::platform::openClosedStandardDescriptors();
-  if (const auto status = answerInformation(argc, argv)) return *status;
+  if (const auto status = zonedial::answerInformation(
+          zonedial::informationAsked(argc, argv, zonedial::setup::kSetupOptions), "zonedial-setup",
+          helpText))
+    return *status;
   const zonedial::WorkingDirectoryChoice place =
       zonedial::takeDirectoryOptions(argc, argv, zonedial::setup::kSetupOptions);
   if (!place.complaint.empty()) {

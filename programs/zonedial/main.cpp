@@ -141,21 +141,6 @@ int runScreens(const zonedial::CommandLine& line) {
   return finishProcess(start.interface, runSession(start.interface));
 }
 
-// --help or --version, when the line asks for either: the exit status.
-std::optional<int> answerInformation(int argc, const char* const* argv) {
-  switch (zonedial::informationAsked(argc, argv, zonedial::kZonedialOptions)) {
-    case zonedial::Information::help:
-      zonedial::reportClosedPipes();
-      return zonedial::printOutput(stdout, stderr, "zonedial", helpText());
-    case zonedial::Information::version:
-      zonedial::reportClosedPipes();
-      return zonedial::printOutput(stdout, stderr, "zonedial", zonedial::versionText("zonedial"));
-    case zonedial::Information::none:
-      break;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +150,9 @@ int main(int argc, char** argv) {
       zonedial::takeDirectoryOptions(argc, argv, zonedial::kZonedialOptions);
   const int count = static_cast<int>(place.arguments.size());
   const char* const* arguments = place.arguments.data();
-  if (const auto status = answerInformation(argc, argv)) return *status;
+  if (const auto status = zonedial::answerInformation(
+          zonedial::informationAsked(argc, argv, zonedial::kZonedialOptions), "zonedial", helpText))
+    return *status;
   if (!place.complaint.empty()) return zonedial::refuseUsage(stderr, "zonedial", place.complaint);
   if (const std::string problem = zonedial::enterWorkingDirectory(place, environment);
       !problem.empty()) {

@@ -46,7 +46,9 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -x "$sdl_deb" "$root"
-[ -s "$(echo "$root"/usr/lib*/zonedial/zonedial-sdl.so)" ] || fail "missing the SDL module"
+# Under the architecture's directory, where the linker cache (and ldconfig) leave it alone.
+[ -s "$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)/zonedial/zonedial-sdl.so" ] ||
+  fail "missing the SDL module"
 for file in usr/bin/zonedial usr/bin/zonedial-setup \
   usr/share/man/man1/zonedial.1.gz usr/share/man/man1/zonedial-setup.1.gz \
   usr/share/doc/zonedial/README usr/share/doc/zonedial/copyright \

@@ -13,10 +13,12 @@ import threading
 
 
 class Server:
-    """Serves `directory` on 127.0.0.1 at a free port."""
+    """Serves `directory` on 127.0.0.1 at a free port, each response with the
+    extra `headers` (name to value)."""
 
-    def __init__(self, directory):
-        handler = functools.partial(_QuietHandler, directory=directory)
+    def __init__(self, directory, headers=None):
+        handler = functools.partial(_QuietHandler, directory=directory,
+                                    extra_headers=dict(headers or {}))
         self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self._httpd.server_address[1]
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
@@ -34,6 +36,15 @@ class Server:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def __init__(self, *args, extra_headers=None, **kwargs):
+        self._extra_headers = extra_headers or {}
+        super().__init__(*args, **kwargs)
+
+    def end_headers(self):
+        for name, value in self._extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
 
     def log_message(self, *args):
         pass

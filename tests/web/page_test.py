@@ -6,6 +6,8 @@ pixel, the window's frame of the same screen from the native program
 page's oscillators must play the native tone device's notes. A message
 written in the page must still be there after a reload, the setup dialogue
 must run in the page, and Reconfigure must come back in graphics mode.
+Then the page as a phone, a screen reader and a keyboard user meet it
+(access_checks.py).
 
 Usage: page_test.py BUILD_WEB_DIR ORACLE_PROGRAM SETUP_PROGRAM"""
 
@@ -18,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import access_checks  # noqa: E402
 from devtools import Browser, Server  # noqa: E402
 
 WIDTH, HEIGHT = 640, 400
@@ -395,6 +398,7 @@ def main():
         graphics = Oracle(oracle_program, work, "241\r0\r", scratch)
         with Server(build_web) as server:
             test_visits(server, (first, second, setup, graphics), scratch)
+        access_checks.run(sys.modules[__name__], build_web, first)
     if FAILURES:
         print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
         return 1

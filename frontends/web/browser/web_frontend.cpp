@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "frontends/common/frame_render.h"
+#include "frontends/common/screen_text.h"
+#include "frontends/common/line_printer.h"
 #include "frontends/web/dom_keys.h"
+#include "platform/codes/paste_keys.h"
 
 namespace zonedial::platform {
 namespace {
@@ -19,6 +22,11 @@ WebFrontend* activeFrontend = nullptr;
 
 // Where the page writes a keydown's key and code, NUL-terminated one after the other.
 std::array<char, 128> keyText{};
+// Where the page writes pasted text (its first line is all that is typed).
+std::array<char, 4096> pasteText{};
+// The text of the screen last shown, for the page's copy; it outlives the
+// program, so the ended page can still copy it.
+std::string shownText;
 
 // 0x00RRGGBB words to the canvas's RGBA bytes, put in one call; the page
 // keeps the picture of each blink phase (0 off, 1 on) until the next one.
@@ -28,6 +36,12 @@ EM_JS(void, zdShowFrame, (const uint32_t* frame, int width, int height, int phas
 });
 
 EM_JS(void, zdShowKeptFrame, (int phase), { Module.zdPage.showKept(phase); });
+
+// New lines (the partial last one included) for the page's log, and the
+// words of the screen shown.
+EM_JS(void, zdSay, (const char* lines, const char* screenWords), {
+  Module.zdPage.say(UTF8ToString(lines), UTF8ToString(screenWords));
+});
 
 // Resolves on the next key, or after `ms` milliseconds when `ms` >= 0.
 EM_ASYNC_JS(void, zdWaitForEvent, (int ms), {
@@ -56,10 +70,36 @@ int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
   return static_cast<int>(left.count());
 }
 
+// The page's tone device, with the teletype's line at the first note of a
+// tune; output between two tunes parts them.
+class AnnouncedTones final : public ToneDevice {
+ public:
+  AnnouncedTones(ToneDevice& inner, LinePrinter& printer, std::string& said)
+      : inner_(inner), printer_(printer), said_(said) {}
+
+  void play(const Tone& tone) override {
+    if (!announced_) said_ += printer_.note(kTunePlays);
+    announced_ = true;
+    inner_.play(tone);
+  }
+  int queuedEntries() const override { return inner_.queuedEntries(); }
+  std::chrono::nanoseconds untilNextEnds() const override { return inner_.untilNextEnds(); }
+  void stop() override { inner_.stop(); }
+  void beep() override { inner_.beep(); }
+
+  void outputMade() { announced_ = false; }
+
+ private:
+  ToneDevice& inner_;
+  LinePrinter& printer_;
+  std::string& said_;
+  bool announced_ = false;
+};
+
 }  // namespace
 
 struct WebFrontend::Impl {
-  explicit Impl(ToneDevice& t) : tones(t), frame(kFramePixels) {}
+  explicit Impl(ToneDevice& t) : tones(t, printer, unsaid), frame(kFramePixels) {}
 
   void draw() {
     const int at = phase.on ? 1 : 0;
@@ -78,7 +118,37 @@ struct WebFrontend::Impl {
     if (haveScreen && screenBlinks(shown)) draw();
   }
 
-  ToneDevice& tones;
+  // What the cue adds to the lines: the prompt's line goes out whole, a
+  // pause or a wait for a key shows what is pending, the end finishes.
+  void cueLines(ScreenEvent event) {
+    switch (event) {
+      case ScreenEvent::refresh:
+        return;
+      case ScreenEvent::input:
+        unsaid += printer.promptForLine();
+        return;
+      case ScreenEvent::end:
+        unsaid += printer.finish();
+        return;
+      case ScreenEvent::key:
+      case ScreenEvent::pause:
+      case ScreenEvent::child:
+        unsaid += printer.flush();
+        return;
+    }
+  }
+
+  // The new lines to the page; the screen's words are those since its clear.
+  void say() {
+    screenWords += unsaid;
+    zdSay(unsaid.c_str(), screenWords.c_str());
+    unsaid.clear();
+  }
+
+  LinePrinter printer;
+  std::string unsaid;       // lines not yet given to the page
+  std::string screenWords;  // the lines of the screen shown, since its clear
+  AnnouncedTones tones;
   std::vector<uint32_t> frame;
   VideoMemory shown;
   bool haveScreen = false;
@@ -96,13 +166,29 @@ WebFrontend::~WebFrontend() {
   if (activeFrontend == this) activeFrontend = nullptr;
 }
 
-void WebFrontend::present(const VideoMemory& screen, ScreenCue) {
+void WebFrontend::present(const VideoMemory& screen, ScreenCue cue) {
   Impl& d = *impl_;
+  if (cue.event != ScreenEvent::refresh) {
+    d.cueLines(cue.event);
+    d.say();
+  }
   if (d.haveScreen && sameScreen(d.shown, screen)) return;
   d.shown = screen;
   d.haveScreen = true;
   d.kept = {};
+  shownText = screenText(screen);
   d.draw();
+}
+
+void WebFrontend::follow(const OutputStep& step) {
+  Impl& d = *impl_;
+  d.tones.outputMade();
+  d.unsaid += d.printer.follow(step);
+  // The screen that goes keeps its last line; the new one starts empty.
+  if (step.kind == OutputStep::Kind::clear) {
+    d.say();
+    d.screenWords.clear();
+  }
 }
 
 WaitResult WebFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point> deadline, int) {
@@ -135,7 +221,12 @@ int WebFrontend::keyDown(const char* key, const char* code, int modifierBits) {
   const DomKeyResult result = domKeyDown(
       {key, code, (modifierBits & 1) != 0, (modifierBits & 2) != 0, (modifierBits & 4) != 0});
   impl_->typed.insert(impl_->typed.end(), result.keys.begin(), result.keys.end());
-  return (result.handled ? 1 : 0) | (result.fullScreen ? 2 : 0);
+  return (result.handled ? 1 : 0) | (result.fullScreen ? 2 : 0) | (result.copy ? 4 : 0);
+}
+
+void WebFrontend::paste(const char* utf8) {
+  const KeyQueue typed = pasteKeys(utf8);
+  impl_->typed.insert(impl_->typed.end(), typed.begin(), typed.end());
 }
 
 }  // namespace zonedial::platform
@@ -155,5 +246,25 @@ EMSCRIPTEN_KEEPALIVE int zdKeyDown(int modifierBits) {
   const char* key = zonedial::platform::keyText.data();
   const char* code = key + std::char_traits<char>::length(key) + 1;
   return frontend->keyDown(key, code, modifierBits);
+}
+
+// The buffer the page writes pasted text into, and its size.
+EMSCRIPTEN_KEEPALIVE char* zdPasteText() {
+  return zonedial::platform::pasteText.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int zdPasteTextSize() {
+  return static_cast<int>(zonedial::platform::pasteText.size());
+}
+
+// Types the text in zdPasteText() as a paste; nothing when no program runs.
+EMSCRIPTEN_KEEPALIVE void zdPaste() {
+  auto* frontend = zonedial::platform::activeFrontend;
+  if (frontend != nullptr) frontend->paste(zonedial::platform::pasteText.data());
+}
+
+// The text of the screen last shown, 25 lines in UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* zdScreenText() {
+  return zonedial::platform::shownText.c_str();
 }
 }

@@ -5,6 +5,11 @@
 // key or a timer, never by polling. Nothing is drawn while nothing changes
 // (only the blink toggles redraw, and only a screen that blinks).
 //
+// For a screen reader the page is also given the teletype's lines of what
+// the program writes (frontends/common/line_printer.h, pictures in words, "(a
+// short tune plays)" at a tune), each time the program waits, and the words
+// of the screen shown since its last clear, which label the canvas.
+//
 // The page calls zdKeyDown (exported) from its keydown handler, so at most
 // one WebFrontend may exist at a time; it registers itself while it lives.
 #pragma once
@@ -24,6 +29,7 @@ class WebFrontend final : public Frontend {
   WebFrontend& operator=(const WebFrontend&) = delete;
 
   void present(const VideoMemory& screen, ScreenCue cue) override;
+  void follow(const OutputStep& step) override;
   // No child program runs in a page, so `watchFd` is never watched.
   WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
                   int watchFd = -1) override;
@@ -33,8 +39,12 @@ class WebFrontend final : public Frontend {
 
   // For the page's keydown handler: the keys of one event, queued until the
   // program waits. Returns a bit set: 1 the page keeps the browser from
-  // acting on the key, 2 the page switches full screen.
+  // acting on the key, 2 the page switches full screen, 4 the page copies
+  // the screen's text.
   int keyDown(const char* key, const char* code, int modifierBits);
+
+  // Pasted or inserted text, typed as the window types a paste.
+  void paste(const char* utf8);
 
  private:
   struct Impl;

@@ -1,6 +1,9 @@
 // The page side of the web front-end, run inside the module before main:
-// the canvas, the keyboard, the audio, and the working directory on
-// IndexedDB. The C++ side reaches these through Module.zdPage.
+// the canvas, the audio, the program's end and start, and the working
+// directory on IndexedDB. The C++ side reaches these through Module.zdPage,
+// which layout.js (the screen's size), a11y.js (the lines for a screen
+// reader) and input.js (keys, a phone's keyboard, the keypad, a paste, the
+// copy) fill in further.
 (function() {
   var dir = '/home/web/zonedial';
   var params = new URLSearchParams(location.search);
@@ -17,22 +20,13 @@
     tones: new Set(),
     images: [null, null],  // the blink's off and on pictures of the screen shown
     firstFrameAt: null,  // milliseconds from navigation to the first frame
+    startAgain: null,  // while the program has ended: runs it again
+    lines: 0,          // lines in the log so far
   };
   Module.zdPage = page;
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', {alpha: false});
-
-  // Whole-number scaling to the room the page leaves, at least 1.
-  function fit() {
-    var below = document.getElementById('below');
-    var room = window.innerHeight - (below ? below.offsetHeight : 0) - 16;
-    var scale = Math.max(1, Math.floor(Math.min(window.innerWidth / 640, room / 400)));
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 400 * scale + 'px';
-  }
-  window.addEventListener('resize', fit);
-  fit();
 
   // One picture per blink phase, kept until the screen changes, so the
   // blink's toggles only put a picture already made.
@@ -51,11 +45,6 @@
     context.putImageData(page.images[phase], 0, 0);
     if (page.frames++ === 0) page.firstFrameAt = performance.now();
   };
-
-  // Browsers let a page make sound only after a key or a click.
-  function startAudio() {
-    if (page.startAudio) page.startAudio();
-  }
 
   page.scheduleTone = function(frequency, delay, seconds) {
     var audio = page.audio;
@@ -105,32 +94,20 @@
     page.ended = status;
     var notice = document.getElementById('ended');
     if (notice) notice.hidden = false;
+    page.fit();
+    // The one thing left to do, for the keyboard and a screen reader.
+    var again = document.getElementById('start-again');
+    if (again) again.focus();
   };
 
-  function isControl(target) {
-    return target && (target.tagName === 'INPUT' || target.tagName === 'BUTTON' ||
-                      target.tagName === 'SELECT');
-  }
+  page.programStarted = function() {
+    page.ended = null;
+    var notice = document.getElementById('ended');
+    if (notice) notice.hidden = true;
+    page.fit();
+    document.getElementById('typing').focus();
+  };
 
-  function writeKeyText(key, code) {
-    var at = Module._zdKeyText();
-    var used = stringToUTF8(key, at, 64);
-    stringToUTF8(code, at + used + 1, 63);
-  }
-
-  document.addEventListener('keydown', function(event) {
-    if (isControl(event.target)) return;
-    startAudio();
-    writeKeyText(event.key, event.code);
-    var bits = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
-    var result = Module._zdKeyDown(bits);
-    if (result & 1) event.preventDefault();
-    if ((result & 2) && canvas.requestFullscreen) {
-      if (document.fullscreenElement) document.exitFullscreen(); else canvas.requestFullscreen();
-    }
-    if (page.wake) page.wake();
-  });
-  document.addEventListener('mousedown', startAudio);
   // Where the browser allows sound from the start, it starts at once and the
   // notice goes; otherwise the first key or click starts it. Resumed within
   // the key or click, the context runs a moment later; tones scheduled

@@ -1,4 +1,4 @@
-#include "frontends/teletype/line_printer.h"
+#include "frontends/common/line_printer.h"
 
 #include <gtest/gtest.h>
 
