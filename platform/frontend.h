@@ -110,6 +110,14 @@ class Frontend {
   // takes over the process can be handed them.
   virtual std::string takeUnreadInput() { return {}; }
 
+  // While on (a child program runs on our pseudo-terminal screen), a paste
+  // is not typed: one Key::paste comes among the keys where it came, and
+  // takePaste gives its text whole (whole_pastes.h). Off again drops the
+  // pastes not taken. A front-end that takes no paste ignores it.
+  virtual void keepPastesWhole(bool /*on*/) {}
+  // The text of the oldest paste kept whole and not yet taken; "" when none.
+  virtual std::string takePaste() { return {}; }
+
   // Told every step of the output as the console makes it, before the next
   // present(). Ignored by default.
   virtual void follow(const OutputStep& /*step*/) {}

@@ -14,9 +14,14 @@ struct Key {
     character,  // code is a code page 437 byte (13 Enter, 8 Backspace, 27 Esc, 3 Ctrl-C)
     extended,   // code is the scan code of a key without a character (arrows, F1...)
     breakKey,   // Ctrl-Break: ends the program wherever it is read (code: see ctrlBackslash)
+    paste,      // where a paste kept whole came among the keys (Frontend::keepPastesWhole)
   };
   Kind kind = Kind::character;
   uint8_t code = 0;
+  // A key of the numeric keypad: the letter it sends after ESC O in
+  // application keypad mode; 0 for every other key. To the program it is
+  // the key of kind and code (a digit, Enter, Home...).
+  char keypadLetter = 0;
 
   static constexpr Key character(uint8_t c) { return {Kind::character, c}; }
   static constexpr Key extended(uint8_t scan) { return {Kind::extended, scan}; }
@@ -24,6 +29,8 @@ struct Key {
   // Ctrl-Break as typed on a keyboard without a Break key: the same to the
   // program, but a child program on our terminal gets its quit character.
   static constexpr Key ctrlBackslash() { return {Kind::breakKey, 0x1C}; }
+  static constexpr Key keypad(Key typed, char letter) { return {typed.kind, typed.code, letter}; }
+  static constexpr Key paste() { return {Kind::paste, 0}; }
   bool operator==(const Key&) const = default;
 
   // What pollKey returns for this key: one character, or a zero and the scan code.

@@ -25,31 +25,45 @@ constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 21> kExtendedKeys = {{
 }};
 
 // With Num Lock off the keypad is the cursor block; with it on, its digits
-// arrive as text input.
-constexpr std::array<std::pair<SDL_Keycode, uint8_t>, 10> kKeypadKeys = {{
-    {SDLK_KP_8, scan::kUp},
-    {SDLK_KP_2, scan::kDown},
-    {SDLK_KP_4, scan::kLeft},
-    {SDLK_KP_6, scan::kRight},
-    {SDLK_KP_7, scan::kHome},
-    {SDLK_KP_1, scan::kEnd},
-    {SDLK_KP_9, scan::kPageUp},
-    {SDLK_KP_3, scan::kPageDown},
-    {SDLK_KP_0, scan::kInsert},
-    {SDLK_KP_PERIOD, scan::kDelete},
+// arrive as text input. Either way each key keeps its letter, which a child
+// program in application keypad mode gets (keypad_keys.h).
+struct KeypadKey {
+  SDL_Keycode sym;
+  uint8_t scanCode;  // with Num Lock off
+  char letter;
+};
+constexpr std::array<KeypadKey, 10> kKeypadKeys = {{
+    {SDLK_KP_8, scan::kUp, 'x'},
+    {SDLK_KP_2, scan::kDown, 'r'},
+    {SDLK_KP_4, scan::kLeft, 't'},
+    {SDLK_KP_6, scan::kRight, 'v'},
+    {SDLK_KP_7, scan::kHome, 'w'},
+    {SDLK_KP_1, scan::kEnd, 'q'},
+    {SDLK_KP_9, scan::kPageUp, 'y'},
+    {SDLK_KP_3, scan::kPageDown, 's'},
+    {SDLK_KP_0, scan::kInsert, 'p'},
+    {SDLK_KP_PERIOD, scan::kDelete, 'n'},
+}};
+// The keypad's keys that always type their sign.
+constexpr std::array<std::pair<SDL_Keycode, char>, 5> kKeypadSigns = {{
+    {SDLK_KP_DIVIDE, 'o'},
+    {SDLK_KP_MULTIPLY, 'j'},
+    {SDLK_KP_MINUS, 'm'},
+    {SDLK_KP_PLUS, 'k'},
+    {SDLK_KP_5, 'u'},  // nothing with Num Lock off
 }};
 
 WindowKeyAction press(Key key) {
   return {WindowKeyAction::Kind::key, key};
 }
 
-std::optional<uint8_t> extendedScan(SDL_Keycode sym, uint16_t mod) {
+std::optional<Key> extendedKey(SDL_Keycode sym, uint16_t mod) {
   for (const auto& [code, scanCode] : kExtendedKeys) {
-    if (code == sym) return scanCode;
+    if (code == sym) return Key::extended(scanCode);
   }
   if (mod & KMOD_NUM) return std::nullopt;
-  for (const auto& [code, scanCode] : kKeypadKeys) {
-    if (code == sym) return scanCode;
+  for (const KeypadKey& k : kKeypadKeys) {
+    if (k.sym == sym) return Key::keypad(Key::extended(k.scanCode), k.letter);
   }
   return std::nullopt;
 }
@@ -67,6 +81,7 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (alt) return {WindowKeyAction::Kind::toggleFullScreen, {}};
+      if (sym == SDLK_KP_ENTER) return press(Key::keypad(Key::character(ascii::kEnter), 'M'));
       return press(Key::character(ascii::kEnter));
     case SDLK_BACKSPACE:
       return press(Key::character(ascii::kBackspace));
@@ -82,7 +97,7 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
     default:
       break;
   }
-  if (const auto scanCode = extendedScan(sym, mod)) return press(Key::extended(*scanCode));
+  if (const auto extended = extendedKey(sym, mod)) return press(*extended);
   if (controlOnly(mod) && (mod & KMOD_SHIFT) != 0) {
     if (sym == SDLK_c) return {WindowKeyAction::Kind::copy, {}};
     if (sym == SDLK_v) return {WindowKeyAction::Kind::paste, {}};
@@ -96,11 +111,23 @@ WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod) {
   return {};
 }
 
-KeyQueue textInputKeys(std::string_view utf8) {
+char keypadTextLetter(SDL_Keycode sym, uint16_t mod) {
+  for (const auto& [code, letter] : kKeypadSigns) {
+    if (code == sym) return letter;
+  }
+  if ((mod & KMOD_NUM) == 0) return 0;
+  for (const KeypadKey& k : kKeypadKeys) {
+    if (k.sym == sym) return k.letter;
+  }
+  return 0;
+}
+
+KeyQueue textInputKeys(std::string_view utf8, char keypadLetter) {
   KeyQueue keys;
   for (const char byte : utf8ToCp437(utf8)) {
     keys.push_back(Key::character(static_cast<uint8_t>(byte)));
   }
+  if (keypadLetter != 0 && keys.size() == 1) keys.front().keypadLetter = keypadLetter;
   return keys;
 }
 

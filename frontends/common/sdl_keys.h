@@ -26,14 +26,21 @@ struct WindowKeyAction {
 // Enter, Backspace, Esc and Tab are characters; Ctrl with a letter is its
 // control character (Ctrl-C is 3); Ctrl-Break and Ctrl-\ are Ctrl-Break;
 // arrows, Home, End, Ins, Del, PgUp, PgDn and F1-F12 are extended keys, and
-// so is the keypad's cursor block while Num Lock is off;
+// so is the keypad's cursor block while Num Lock is off (keypad keys keep
+// their letter, as Enter of the keypad does);
 // Alt+Enter toggles full screen; Ctrl+Shift+C copies the screen,
 // Ctrl+Shift+V pastes, F12 saves a screenshot. Printable keys give `none`:
 // their characters arrive as text input.
 WindowKeyAction keyDownAction(SDL_Keycode sym, uint16_t mod);
 
+// The keypad letter (keypad_keys.h) of a key-down whose character comes as
+// the next text input: the keypad's signs, and its digits while Num Lock is
+// on; 0 for any other key.
+char keypadTextLetter(SDL_Keycode sym, uint16_t mod);
+
 // The keys of one text-input event; a code point without a code page 437
-// byte, or a malformed sequence, is typed as '?'.
-KeyQueue textInputKeys(std::string_view utf8);
+// byte, or a malformed sequence, is typed as '?'. A single key typed by the
+// keypad is given its `keypadLetter` (keypadTextLetter of its key-down).
+KeyQueue textInputKeys(std::string_view utf8, char keypadLetter = 0);
 
 }  // namespace zonedial::platform

@@ -22,7 +22,7 @@ TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
   const WindowKeyAction fullScreen{Kind::toggleFullScreen, {}};
   const KeyCase cases[] = {
       {SDLK_RETURN, KMOD_NONE, key(Key::character(13))},
-      {SDLK_KP_ENTER, KMOD_NONE, key(Key::character(13))},
+      {SDLK_KP_ENTER, KMOD_NONE, key(Key::keypad(Key::character(13), 'M'))},
       {SDLK_BACKSPACE, KMOD_NONE, key(Key::character(8))},
       {SDLK_ESCAPE, KMOD_NONE, key(Key::character(27))},
       {SDLK_TAB, KMOD_NONE, key(Key::character(9))},
@@ -53,9 +53,10 @@ TEST(WindowKeys, KeyDownsAsTheOldKeyboardGaveThem) {
       {SDLK_v, KMOD_LCTRL, key(Key::character(22))},         // without Shift: the control character
       {SDLK_c, KMOD_LSHIFT, none},                           // without Ctrl: a capital, as text
       {SDLK_c, KMOD_LCTRL | KMOD_LSHIFT | KMOD_RALT, none},  // AltGr
-      {SDLK_KP_8, KMOD_NONE, key(Key::extended(scan::kUp))},  // Num Lock off: the cursor block
-      {SDLK_KP_3, KMOD_NONE, key(Key::extended(scan::kPageDown))},
-      {SDLK_KP_PERIOD, KMOD_NONE, key(Key::extended(scan::kDelete))},
+      // Num Lock off: the cursor block, each key with its letter for a child program.
+      {SDLK_KP_8, KMOD_NONE, key(Key::keypad(Key::extended(scan::kUp), 'x'))},
+      {SDLK_KP_3, KMOD_NONE, key(Key::keypad(Key::extended(scan::kPageDown), 's'))},
+      {SDLK_KP_PERIOD, KMOD_NONE, key(Key::keypad(Key::extended(scan::kDelete), 'n'))},
       {SDLK_KP_8, KMOD_NUM, none},  // Num Lock on: the digit comes as text input
       {SDLK_RETURN, KMOD_LALT, fullScreen},
       {SDLK_a, KMOD_NONE, none},  // typed text arrives as text input
@@ -83,6 +84,35 @@ TEST(WindowKeys, TextInputBecomesCodePageBytes) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(textInputKeys(c.utf8), c.want) << c.utf8;
+}
+
+// The keypad's characters come as text input after its key-down; the key
+// typed keeps the keypad's letter.
+TEST(WindowKeys, TheKeypadsTextKeepsItsLetter) {
+  struct Case {
+    SDL_Keycode sym;
+    uint16_t mod;
+    const char* utf8;
+    KeyQueue want;
+  };
+  const Case cases[] = {
+      {SDLK_KP_1, KMOD_NUM, "1", {Key::keypad(Key::character('1'), 'q')}},
+      {SDLK_KP_0, KMOD_NUM, "0", {Key::keypad(Key::character('0'), 'p')}},
+      {SDLK_KP_5, KMOD_NUM, "5", {Key::keypad(Key::character('5'), 'u')}},
+      {SDLK_KP_PERIOD, KMOD_NUM, ".", {Key::keypad(Key::character('.'), 'n')}},
+      {SDLK_KP_PLUS, KMOD_NONE, "+", {Key::keypad(Key::character('+'), 'k')}},
+      {SDLK_KP_MINUS, KMOD_NONE, "-", {Key::keypad(Key::character('-'), 'm')}},
+      {SDLK_KP_MULTIPLY, KMOD_NUM, "*", {Key::keypad(Key::character('*'), 'j')}},
+      {SDLK_KP_DIVIDE, KMOD_NONE, "/", {Key::keypad(Key::character('/'), 'o')}},
+      // Off the keypad, or the digit keys' text with Num Lock off (none comes): no letter.
+      {SDLK_1, KMOD_NUM, "1", {Key::character('1')}},
+      {SDLK_KP_1, KMOD_NONE, "1", {Key::character('1')}},
+      {SDLK_KP_PLUS, KMOD_NONE, "ab", {Key::character('a'), Key::character('b')}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textInputKeys(c.utf8, keypadTextLetter(c.sym, c.mod)), c.want)
+        << "sym " << c.sym << " mod " << c.mod;
+  }
 }
 
 }  // namespace

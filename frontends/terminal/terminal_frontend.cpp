@@ -306,4 +306,12 @@ ToneDevice& TerminalFrontend::toneDevice() {
   return impl_->tones;
 }
 
+void TerminalFrontend::keepPastesWhole(bool on) {
+  impl_->input->wholePastes().keep(on);
+}
+
+std::string TerminalFrontend::takePaste() {
+  return impl_->input->wholePastes().take();
+}
+
 }  // namespace zonedial::platform

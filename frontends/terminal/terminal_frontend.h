@@ -74,6 +74,8 @@ class TerminalFrontend final : public Frontend {
   bool realTime() const override { return true; }
   bool interactive() const override { return true; }
   ToneDevice& toneDevice() override;
+  void keepPastesWhole(bool on) override;
+  std::string takePaste() override;
 
  private:
   struct Impl;

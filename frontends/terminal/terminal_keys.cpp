@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/codes/cp437.h"
+#include "platform/codes/keypad_keys.h"
 #include "platform/codes/paste_keys.h"
 
 namespace zonedial::platform {
@@ -14,6 +15,9 @@ namespace {
 // Key codes of our own, beyond curses' KEY_MAX, for the paste marks.
 constexpr int kPasteStartCode = KEY_MAX + 1;
 constexpr int kPasteEndCode = KEY_MAX + 2;
+// And for the keypad's application sequences, one per letter of kKeypadLetters.
+constexpr int kKeypadFirstCode = KEY_MAX + 3;
+constexpr int kKeypadCodes = sizeof kKeypadLetters - 1;
 
 KeyEvent key(Key k) {
   return {KeyEvent::Kind::key, k};
@@ -65,7 +69,7 @@ KeyEvent functionKeyEvent(uint32_t code) {
     case KEY_RESIZE:
       return {KeyEvent::Kind::resize, {}};
     case KEY_ENTER:
-      return key(Key::character(ascii::kEnter));
+      return key(*keypadKey('M'));
     case KEY_BACKSPACE:
       return key(Key::character(ascii::kBackspace));
     case KEY_BREAK:
@@ -78,6 +82,10 @@ KeyEvent functionKeyEvent(uint32_t code) {
       break;
   }
   if (const auto scan = scanCode(code)) return key(Key::extended(*scan));
+  if (code >= static_cast<uint32_t>(kKeypadFirstCode) &&
+      code < static_cast<uint32_t>(kKeypadFirstCode + kKeypadCodes)) {
+    return key(*keypadKey(kKeypadLetters[code - kKeypadFirstCode]));
+  }
   return {};
 }
 
@@ -136,6 +144,13 @@ void addMissingKeySequences() {
     if (key_defined(s.bytes) == 0) define_key(s.bytes, s.code);
   }
   if (key_defined("\033[[E") == 0) define_key("\033[[E", KEY_F(5));
+  // The keypad's sequences are ours even where the description names some
+  // (kc1, kent...): they are the keypad's digits, not the keys it stands for
+  // with Num Lock off, and a child program needs to know them as keypad keys.
+  for (int i = 0; i < kKeypadCodes; ++i) {
+    const char sequence[] = {'\033', 'O', kKeypadLetters[i], '\0'};
+    define_key(sequence, kKeypadFirstCode + i);
+  }
   define_key("\033[200~", kPasteStartCode);
   define_key("\033[201~", kPasteEndCode);
 }

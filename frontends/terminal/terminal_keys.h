@@ -8,6 +8,10 @@
 // so that a child program still gets it as its quit character. Ctrl-Z suspends
 // the program as in any terminal program.
 //
+// The keypad, which curses' keypad mode puts in application mode, sends
+// ESC O and a letter; each is taught to curses as its own key and becomes
+// what it types, its letter kept (keypad_keys.h).
+//
 // A bracketed paste (ESC[200~ text ESC[201~, asked for by
 // kBracketedPasteOn) arrives as one block: its text is gathered by
 // PastedText and typed as pasteKeys (platform/codes/paste_keys.h) says, so

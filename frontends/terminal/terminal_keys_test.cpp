@@ -37,7 +37,7 @@ TEST(TerminalKeys, CursesCodesBecomeOldKeyboardKeys) {
       {true, static_cast<uint32_t>(KEY_F(11)), keyEvent(Key::extended(scan::kF11))},
       {true, static_cast<uint32_t>(KEY_F(12)), keyEvent(Key::extended(scan::kF12))},
       {true, KEY_BACKSPACE, keyEvent(Key::character(ascii::kBackspace))},
-      {true, KEY_ENTER, keyEvent(Key::character(ascii::kEnter))},
+      {true, KEY_ENTER, keyEvent(Key::keypad(Key::character(ascii::kEnter), 'M'))},
       {true, KEY_RESIZE, {KeyEvent::Kind::resize, {}}},
       {true, KEY_MOUSE, {}},
       {false, '\r', keyEvent(Key::character(ascii::kEnter))},
@@ -142,6 +142,32 @@ TEST_P(TerminalKeysByType, EveryKeyArrivesWithItsMeaning) {
   };
   for (const auto& e : extra) {
     EXPECT_EQ(typed(e.bytes), std::vector<KeyEvent>{keyEvent(e.expected)}) << GetParam();
+  }
+}
+
+// In application keypad mode (curses' keypad mode asks for it) the keypad
+// types its digits and signs, whatever the description calls its sequences.
+TEST_P(TerminalKeysByType, TheKeypadTypesWhatItShows) {
+  const struct {
+    const char* bytes;
+    Key expected;
+  } cases[] = {
+      {"\033Op", Key::keypad(Key::character('0'), 'p')},
+      {"\033Oq", Key::keypad(Key::character('1'), 'q')},  // xterm's kc1
+      {"\033Or", Key::keypad(Key::character('2'), 'r')},
+      {"\033Ou", Key::keypad(Key::character('5'), 'u')},  // xterm's kb2
+      {"\033Ow", Key::keypad(Key::character('7'), 'w')},  // xterm's ka1
+      {"\033Oy", Key::keypad(Key::character('9'), 'y')},
+      {"\033OM", Key::keypad(Key::character(ascii::kEnter), 'M')},  // kent
+      {"\033Ok", Key::keypad(Key::character('+'), 'k')},
+      {"\033Om", Key::keypad(Key::character('-'), 'm')},
+      {"\033Oj", Key::keypad(Key::character('*'), 'j')},
+      {"\033Oo", Key::keypad(Key::character('/'), 'o')},
+      {"\033On", Key::keypad(Key::character('.'), 'n')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(typed(c.bytes), std::vector<KeyEvent>{keyEvent(c.expected)})
+        << GetParam() << " " << c.bytes + 1;
   }
 }
 

@@ -103,6 +103,8 @@ bool programReads(const Key& key) {
         default:
           return false;
       }
+    case Key::Kind::paste:  // a mark for a child program, which the page runs none of
+      return false;
   }
   return false;
 }

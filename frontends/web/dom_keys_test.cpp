@@ -15,7 +15,7 @@ TEST(DomKeys, KeyDownsAsTheWindowMapsThem) {
   const Key enter = Key::character(13);
   const DomCase cases[] = {
       {{"Enter", "Enter"}, {enter}, true},
-      {{"Enter", "NumpadEnter"}, {enter}, true},
+      {{"Enter", "NumpadEnter"}, {Key::keypad(enter, 'M')}, true},  // Enter to the program
       {{"Backspace", "Backspace"}, {Key::character(8)}, true},
       {{"Escape", "Escape"}, {Key::character(27)}, true},
       // The line editor's keys; the keypad with Num Lock off is named as the

@@ -23,6 +23,7 @@
 #include "frontends/window/window_frame_log.h"
 #include "frontends/window/window_icon.h"
 #include "platform/codes/paste_keys.h"
+#include "platform/codes/whole_pastes.h"
 #include "platform/signals/termination_signals.h"
 
 namespace zonedial::platform {
@@ -175,6 +176,8 @@ struct WindowFrontend::Impl {
   std::optional<Clock::time_point> titleBack;
   std::unique_ptr<WindowFrameLog> frameLog;
   std::string cue;
+  WholePastes wholePastes;  // for a child program (Frontend::keepPastesWhole)
+  char keypadLetter = 0;    // of the keypad key whose text input comes next
   int terminate = 0;
   // The connection to the display broke (the X server went away). Xlib then
   // refuses every request at once, so nothing more is drawn or asked.
@@ -413,6 +416,11 @@ void WindowFrontend::Impl::copyScreen() {
 
 void WindowFrontend::Impl::paste(char* text, KeyQueue& keys) {
   if (text == nullptr) return;
+  if (wholePastes.keeping()) {
+    wholePastes.add(text, keys);
+    SDL_free(text);
+    return;
+  }
   const KeyQueue typed = pasteKeys(text);
   SDL_free(text);
   keys.insert(keys.end(), typed.begin(), typed.end());
@@ -436,11 +444,13 @@ void WindowFrontend::Impl::handle(const SDL_Event& event, KeyQueue& keys) {
       if (terminate == 0) terminate = SIGHUP;
       break;
     case SDL_TEXTINPUT: {
-      const KeyQueue typed = textInputKeys(event.text.text);
+      const KeyQueue typed = textInputKeys(event.text.text, keypadLetter);
+      keypadLetter = 0;
       keys.insert(keys.end(), typed.begin(), typed.end());
       break;
     }
     case SDL_KEYDOWN: {
+      keypadLetter = keypadTextLetter(event.key.keysym.sym, event.key.keysym.mod);
       const WindowKeyAction action = keyDownAction(event.key.keysym.sym, event.key.keysym.mod);
       using Kind = WindowKeyAction::Kind;
       if (action.kind == Kind::key) keys.push_back(action.key);
@@ -515,6 +525,14 @@ WaitResult WindowFrontend::wait(KeyQueue& keys, std::optional<Clock::time_point>
 
 ToneDevice& WindowFrontend::toneDevice() {
   return impl_->tones;
+}
+
+void WindowFrontend::keepPastesWhole(bool on) {
+  impl_->wholePastes.keep(on);
+}
+
+std::string WindowFrontend::takePaste() {
+  return impl_->wholePastes.take();
 }
 
 }  // namespace zonedial::platform

@@ -3,7 +3,8 @@
 // window), keys from the window's keyboard (see frontends/common/sdl_keys.h),
 // and the tone device it is given. Alt+Enter switches between the window and
 // full screen; Ctrl+Shift+C copies the screen's text, Ctrl+Shift+V and the
-// middle button paste a line as typed, F12 saves a screenshot in the working
+// middle button paste a line as typed (all of it to a shell's program, see
+// Frontend::keepPastesWhole), F12 saves a screenshot in the working
 // directory.
 //
 // It draws into the window's own pixels (no OpenGL), only the cells that
@@ -52,6 +53,8 @@ class WindowFrontend final : public Frontend {
   bool realTime() const override { return true; }
   bool interactive() const override { return true; }
   ToneDevice& toneDevice() override;
+  void keepPastesWhole(bool on) override;
+  std::string takePaste() override;
 
  private:
   struct Impl;

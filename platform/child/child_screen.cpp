@@ -338,7 +338,7 @@ std::string ChildScreen::keyboardOutput(Press press) {
 }
 
 // libvterm 0.1.4 keeps these modes to itself; its own keyboard, which sends
-// by them, tells them: what Up and Enter would send.
+// by them, tells them: what Up, Enter, keypad Enter and a paste would send.
 KeyModes ChildScreen::keyModes() {
   const auto sent = [this](VTermKey key) {
     return keyboardOutput([key](VTerm* vt) { vterm_keyboard_key(vt, key, VTERM_MOD_NONE); });
@@ -346,14 +346,9 @@ KeyModes ChildScreen::keyModes() {
   return KeyModes{
       .applicationCursor = sent(VTERM_KEY_UP) == "\x1bOA",
       .newline = sent(VTERM_KEY_ENTER) == "\r\n",
+      .applicationKeypad = sent(VTERM_KEY_KP_ENTER) == "\x1bOM",
+      .bracketedPaste = !keyboardOutput(vterm_keyboard_start_paste).empty(),
   };
-}
-
-std::string ChildScreen::pasteBytes(std::string_view text) {
-  std::string out = keyboardOutput(vterm_keyboard_start_paste);
-  out += text;
-  out += keyboardOutput(vterm_keyboard_end_paste);
-  return out;
 }
 
 }  // namespace zonedial::platform

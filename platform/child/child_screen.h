@@ -48,9 +48,6 @@ class ChildScreen {
 
   // The modes the child has set that change what its keys send.
   KeyModes keyModes();
-  // A paste as the child gets it: marked as one (ESC[200~ ... ESC[201~)
-  // while it has asked for bracketed paste, else as it is.
-  std::string pasteBytes(std::string_view text);
 
  private:
   struct Emulator;

@@ -253,14 +253,21 @@ TEST(ChildScreenTest, KeyModesFollowWhatTheChildSets) {
   const Case cases[] = {
       {"", {}},
       {"\x1b[?1h", {.applicationCursor = true}},
-      {"\x1b[?1h\x1b=", {.applicationCursor = true}},  // less and top: smkx
-      {"\x1b[?1h\x1b[?1l\x1b>", {}},                   // and rmkx
+      {"\x1b[?1h\x1b=", {.applicationCursor = true, .applicationKeypad = true}},  // smkx
+      {"\x1b[?1h\x1b=\x1b[?1l\x1b>", {}},                                         // rmkx
+      {"\x1b=", {.applicationKeypad = true}},
+      {"\x1b=\x1b>", {}},
+      {"\x1b[?2004h", {.bracketedPaste = true}},
+      {"\x1b[?2004h\x1b[?2004l", {}},
       {"\x1b[20h", {.newline = true}},
       {"\x1b[20h\x1b[?1h", {.applicationCursor = true, .newline = true}},
       {"\x1b[20h\x1b[20l", {}},
       {"\x1b[?1h\x1b"
        "c",
        {}},  // a full reset
+      {"\x1b=\x1b[?2004h\x1b"
+       "c",
+       {}},
   };
   for (const Case& c : cases) {
     ChildScreen child(VideoMemory{}, {});
@@ -272,11 +279,11 @@ TEST(ChildScreenTest, KeyModesFollowWhatTheChildSets) {
 
 TEST(ChildScreenTest, APasteIsMarkedOnlyWhileTheChildAsksForIt) {
   ChildScreen child(VideoMemory{}, {});
-  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  EXPECT_EQ(pasteBytes("ls", child.keyModes()), "ls");
   child.feed("\x1b[?2004h");
-  EXPECT_EQ(child.pasteBytes("ls"), "\x1b[200~ls\x1b[201~");
+  EXPECT_EQ(pasteBytes("ls", child.keyModes()), "\x1b[200~ls\x1b[201~");
   child.feed("\x1b[?2004l");
-  EXPECT_EQ(child.pasteBytes("ls"), "ls");
+  EXPECT_EQ(pasteBytes("ls", child.keyModes()), "ls");
   EXPECT_EQ(child.takeReplies(), "");
 }
 

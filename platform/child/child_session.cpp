@@ -47,6 +47,20 @@ class EndOfInput {
   Clock::time_point last_{};
 };
 
+// While the child runs, pastes come whole, for the child alone.
+class PastesKeptWhole {
+ public:
+  explicit PastesKeptWhole(Frontend& frontend) : frontend_(frontend) {
+    frontend_.keepPastesWhole(true);
+  }
+  ~PastesKeptWhole() { frontend_.keepPastesWhole(false); }
+  PastesKeptWhole(const PastesKeptWhole&) = delete;
+  PastesKeptWhole& operator=(const PastesKeptWhole&) = delete;
+
+ private:
+  Frontend& frontend_;
+};
+
 }  // namespace
 
 void KeyFeed::hold(KeyQueue& arrived) {
@@ -73,6 +87,8 @@ std::vector<Key> KeyFeed::release(Clock::duration quietFor, bool inputEnded) {
 }
 
 void KeyFeed::giveBack(KeyQueue& keys) {
+  // A paste kept whole was the child's; its text goes with the child.
+  std::erase_if(held_, [](Key key) { return key.kind == Key::Kind::paste; });
   keys.insert(keys.begin(), held_.begin(), held_.end());
   held_.clear();
 }
@@ -85,6 +101,14 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
   const bool cursorWasVisible = screen.cursorVisible;
   screen.cursorVisible = true;
   frontend.present(screen, {});
+  const PastesKeptWhole pastesKeptWhole(frontend);
+  const auto send = [&child, &frontend](Key key) {
+    if (key.kind == Key::Kind::paste) {
+      child.sendPaste(frontend.takePaste());
+    } else {
+      child.sendKey(key);
+    }
+  };
   KeyFeed feed(!frontend.realTime());
   feed.hold(keys);
   EndOfInput endOfInput;
@@ -104,10 +128,10 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
       const auto keysNow = feed.release(now - lastActivity, inputEnded);
       for (Key key : keysNow) {
         if (!interactive) {
-          child.sendKey(key);
+          send(key);
           continue;
         }
-        for (Key sent : exitWord.translate(key)) child.sendKey(sent);
+        for (Key sent : exitWord.translate(key)) send(sent);
       }
       if (!keysNow.empty()) lastActivity = now;
       if (inputEnded && !feed.holding() && now - lastActivity >= kChildQuiet) {

@@ -50,10 +50,10 @@ struct ChildRun {
 };
 
 // Starts argv on `child` over `screen` (the cursor shown meanwhile) and runs
-// it to its end. With input ended and nothing held, the child is sent an
-// end-of-file whenever it has been quiet a while, and when that does not end
-// it, its session is hung up, terminated and killed in turn, so a script that
-// forgot "exit" still finishes and nothing can keep the program waiting.
+// it to its end; meanwhile a paste goes to the child whole (ChildTerminal::sendPaste). With input
+// ended and nothing held, the child is sent an end-of-file whenever it has been quiet a while, and
+// when that does not end it, its session is hung up, terminated and killed in turn, so a script
+// that forgot "exit" still finishes and nothing can keep the program waiting.
 ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen, KeyQueue& keys,
                   const std::vector<std::string>& argv, TextColours colours);
 

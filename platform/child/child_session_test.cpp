@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <deque>
 #include <thread>
 
 namespace zonedial::platform {
@@ -64,6 +65,17 @@ TEST(KeyFeedTest, KeysGivenBackGoBeforeThoseAlreadyQueued) {
   EXPECT_EQ(textOf({keys.begin(), keys.end()}), "abc");
 }
 
+TEST(KeyFeedTest, APasteNotSentIsNotGivenBack) {
+  KeyFeed feed(true);
+  KeyQueue arrived = keysOf("ab");
+  arrived.push_back(Key::paste());
+  arrived.push_back(Key::character('c'));
+  feed.hold(arrived);
+  KeyQueue keys;
+  feed.giveBack(keys);
+  EXPECT_EQ(textOf({keys.begin(), keys.end()}), "abc");
+}
+
 // A headless front-end in miniature: the keys are all there at the start,
 // time passes only while a descriptor is watched, input then ends.
 class ScriptedFrontend : public Frontend {
@@ -95,6 +107,22 @@ class ScriptedFrontend : public Frontend {
 
  private:
   bool realTime_;
+};
+
+// One with pastes, as the terminal and the window keep them while a child runs.
+class PastingFrontend : public ScriptedFrontend {
+ public:
+  PastingFrontend() : ScriptedFrontend(false) {}
+  void keepPastesWhole(bool on) override { kept.push_back(on); }
+  std::string takePaste() override {
+    if (pastes.empty()) return {};
+    std::string text = pastes.front();
+    pastes.pop_front();
+    return text;
+  }
+
+  std::deque<std::string> pastes;
+  std::vector<bool> kept;
 };
 
 std::string rowText(const VideoMemory& screen, int row) {
@@ -154,6 +182,21 @@ TEST(RunChildTest, ACommandRunsToItsEnd) {
   EXPECT_EQ(rowText(screen, 4), "three");
   EXPECT_EQ(screen.cursorRow, 5);
   EXPECT_EQ(frontend.cues.back(), ScreenEvent::child);
+}
+
+// The child reads 17 bytes raw and shows them, ESC as E and CR as ^.
+TEST(RunChildTest, APasteGoesWholeAndMarkedToAChildThatAsksForIt) {
+  PastingFrontend frontend;
+  frontend.pastes.push_back("ab\ncd");
+  VideoMemory screen;
+  KeyQueue keys{Key::paste()};
+  ChildTerminal child;
+  const char* reader =
+      "stty raw -echo; printf '\\033[?2004h'; dd bs=1 count=17 2>/dev/null | tr '\\033\\r' 'E^'";
+  runChild(child, frontend, screen, keys, {"/bin/sh", "-c", reader}, {});
+  EXPECT_EQ(rowText(screen, 1), "E[200~ab^cdE[201~");
+  EXPECT_EQ(frontend.kept, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(keys.empty());
 }
 
 TEST(RunChildTest, AStartFailureRunsNothingAndShowsNothing) {

@@ -241,7 +241,7 @@ void ChildTerminal::sendKey(Key key) {
 }
 
 void ChildTerminal::sendPaste(std::string_view text) {
-  if (screen_) sendBytes(screen_->pasteBytes(text));
+  if (screen_) sendBytes(pasteBytes(text, screen_->keyModes()));
 }
 
 void ChildTerminal::sendBytes(std::string_view bytes) {

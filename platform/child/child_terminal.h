@@ -64,7 +64,7 @@ class ChildTerminal {
 
   // A key as the modes the child has set make it (key_bytes.h).
   void sendKey(Key key);
-  // Pasted text, marked as a paste if the child asked for that.
+  // Pasted text, marked as a paste if the child asked for that (key_bytes.h).
   void sendPaste(std::string_view text);
   void sendBytes(std::string_view bytes);
 

@@ -9,6 +9,8 @@ namespace {
 constexpr char kInterrupt = 0x03;
 constexpr char kErase = 0x7F;
 constexpr char kQuit = 0x1C;
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // The letter of a cursor key, sent after CSI, or after SS3 in application cursor mode.
 char cursorLetter(uint8_t code) {
@@ -74,6 +76,9 @@ std::string characterBytes(uint8_t code, KeyModes modes) {
 }  // namespace
 
 std::string keyBytes(Key key, KeyModes modes) {
+  if (key.keypadLetter != 0 && modes.applicationKeypad) {
+    return std::string("\x1bO") + key.keypadLetter;
+  }
   switch (key.kind) {
     case Key::Kind::breakKey:
       return std::string(1, key == Key::ctrlBackslash() ? kQuit : kInterrupt);
@@ -81,8 +86,26 @@ std::string keyBytes(Key key, KeyModes modes) {
       return extendedBytes(key.code, modes);
     case Key::Kind::character:
       return characterBytes(key.code, modes);
+    case Key::Kind::paste:
+      break;
   }
   return {};
+}
+
+std::string pasteBytes(std::string_view text, KeyModes modes) {
+  std::string out;
+  if (modes.bracketedPaste) out = kPasteStart;
+  const std::size_t start = out.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
+    out += c == '\n' ? '\r' : c;
+    if (out.size() - start >= kPasteEnd.size() && out.ends_with(kPasteEnd)) {
+      out.resize(out.size() - kPasteEnd.size());
+    }
+  }
+  if (modes.bracketedPaste) out += kPasteEnd;
+  return out;
 }
 
 }  // namespace zonedial::platform

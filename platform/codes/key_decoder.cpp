@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/codes/cp437.h"
+#include "platform/codes/keypad_keys.h"
 
 namespace zonedial::platform {
 namespace {
@@ -71,7 +72,11 @@ std::size_t decodeEscape(std::string_view bytes, KeyQueue& out, bool final) {
     if (bytes.size() < 3) return final ? plainEsc() : 0;
     const char last = bytes[2];
     if (last < 0x40 || last > 0x7E) return plainEsc();
-    out.push_back(ss3Key(last) ? Key::extended(*ss3Key(last)) : Key::character(ascii::kEscape));
+    if (const auto scanCode = ss3Key(last)) {
+      out.push_back(Key::extended(*scanCode));
+    } else {
+      out.push_back(keypadKey(last).value_or(Key::character(ascii::kEscape)));
+    }
     return 3;
   }
   if (bytes[1] != '[') return plainEsc();

@@ -8,6 +8,8 @@
 //   ESC [ 2~ 3~ 5~ 6~      Ins, Del, PgUp, PgDn
 //   ESC O P-S              F1-F4; also ESC [ 11~-14~
 //   ESC [ 15~ 17~-21~      F5, F6-F10; ESC [ 23~ 24~ F11, F12
+//   ESC O p-y M j-o X      the keypad in application mode (keypad_keys.h): what
+//                          each key types, its letter kept for a child program
 //   any other ESC          Esc (character 27); a complete unknown sequence is swallowed
 //   other text             its code page 437 byte, '?' when it has none; NUL is dropped
 //

@@ -50,11 +50,21 @@ TEST(KeyDecoderTest, DecodesEveryListedKey) {
        {K::extended(59), K::extended(62), K::extended(59), K::extended(62), K::extended(63)}},
       {{"\x1b[17~\x1b[21~\x1b[23~\x1b[24~"},
        {K::extended(64), K::extended(68), K::extended(scan::kF11), K::extended(scan::kF12)}},
+      // The keypad in application mode types its keys, which remember its letters.
+      {{"\x1bOp\x1bOq\x1bOy\x1bOM"},
+       {K::keypad(K::character('0'), 'p'), K::keypad(K::character('1'), 'q'),
+        K::keypad(K::character('9'), 'y'), K::keypad(enter, 'M')}},
+      {{"\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX"},
+       {K::keypad(K::character('*'), 'j'), K::keypad(K::character('+'), 'k'),
+        K::keypad(K::character(','), 'l'), K::keypad(K::character('-'), 'm'),
+        K::keypad(K::character('.'), 'n'), K::keypad(K::character('/'), 'o'),
+        K::keypad(K::character('='), 'X')}},
+      {{"\x1bO", "q"}, {K::keypad(K::character('1'), 'q')}},
       // Any other ESC is Esc; a complete unknown sequence leaves nothing behind.
       {{"\x1b"}, {K::character(27)}},
       {{"\x1bx"}, {K::character(27), K::character('x')}},
       {{"\x1b\x1b[A"}, {K::character(27), K::extended(scan::kUp)}},
-      {{"\x1b[1;5A\x1b[16~\x1b[Z\x1bOx"},
+      {{"\x1b[1;5A\x1b[16~\x1b[Z\x1bOz"},
        {K::character(27), K::character(27), K::character(27), K::character(27)}},
       // Sequences and characters split across feeds.
       {{"\x1b", "[", "A"}, {K::extended(scan::kUp)}},

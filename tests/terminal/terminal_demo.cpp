@@ -135,6 +135,8 @@ std::string describe(const Key& key) {
       return "ext " + std::to_string(key.code);
     case Key::Kind::breakKey:
       return "break";
+    case Key::Kind::paste:
+      return "paste";
   }
   return "?";
 }
