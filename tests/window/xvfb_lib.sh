@@ -16,3 +16,15 @@ start_xvfb() {
   [ -s "$dir/display" ] || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
   export DISPLAY=":$(head -n1 "$dir/display")"
 }
+
+# window_test_cleanup: the EXIT trap of a test that runs the program under
+# Xvfb: ends the test's helpers (HELPERS), the program (PID, killed outright,
+# as a test that failed may leave it anywhere) and Xvfb, then removes WORK.
+window_test_cleanup() {
+  local helper
+  for helper in "${HELPERS[@]}"; do kill "$helper" 2>/dev/null; done
+  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}

@@ -17,14 +17,7 @@ XVFB_PID=
 PID=
 HELPERS=()
 FAILURES=0
-cleanup() {
-  for helper in "${HELPERS[@]}"; do kill "$helper" 2>/dev/null; done
-  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap window_test_cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   FAILURES=$((FAILURES + 1))

@@ -22,14 +22,7 @@ WORK=$(mktemp -d)
 XVFB_PID=
 PID=
 HELPERS=()
-cleanup() {
-  for helper in "${HELPERS[@]}"; do kill "$helper" 2>/dev/null; done
-  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap window_test_cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
