@@ -250,6 +250,7 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
   command.wanted = std::any_of(arguments.begin(), arguments.end(), oneShotOption);
   if (!command.wanted) return command;
   bool check = false, list = false;
+  command.request.prefixes.reserve(arguments.size());
   for (const Argument& arg : arguments) {
     if (std::string complaint = splitComplaint(arg); !complaint.empty() && arg.name != "--home") {
       command.complaint = std::move(complaint);

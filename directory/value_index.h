@@ -4,9 +4,9 @@
 // found) or texts viewed in storage that outlives the index.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,7 +16,11 @@ namespace zonedial {
 inline uint32_t hashOf(float key) {
   // + 0.0F: -0 hashes as 0. The high bits of the product, which all the
   // key's bits reach, are folded into the low ones that pick the slot.
-  const uint32_t product = std::bit_cast<uint32_t>(key + 0.0F) * 0x9E3779B1U;
+  const float normal = key + 0.0F;
+  uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof normal);
+  std::memcpy(&bits, &normal, sizeof bits);  // the web build's library has no std::bit_cast
+  const uint32_t product = bits * 0x9E3779B1U;
   return product ^ (product >> 16);
 }
 
