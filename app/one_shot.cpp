@@ -139,11 +139,23 @@ std::string countsAs(std::string_view code) {
   return ", \"counts_as\": " + jsonString(homeCodes().back());
 }
 
-std::string checkLine(int prefix, const PrefixAnswer& answer, const std::string& home) {
-  const std::string number = std::to_string(prefix);
-  if (!answer.found) return number + " is not a prefix of the Greater Brisavale directory\n";
-  return number + " is in " + answer.city + ": " + (answer.local ? "local" : "not local") +
-         " from " + home + "\n";
+// About what a line of --check takes, to make room for all of them at once.
+constexpr std::size_t kCheckLineBytes = 64;
+
+// Appended to `out`: a long answer is one string that grows, not a string a line.
+void appendCheckLine(std::string& out, int prefix, const PrefixAnswer& answer,
+                     const std::string& home) {
+  out += std::to_string(prefix);
+  if (!answer.found) {
+    out += " is not a prefix of the Greater Brisavale directory\n";
+    return;
+  }
+  for (std::string_view part : {std::string_view(" is in "), std::string_view(answer.city),
+                                std::string_view(answer.local ? ": local" : ": not local"),
+                                std::string_view(" from "), std::string_view(home),
+                                std::string_view("\n")}) {
+    out += part;
+  }
 }
 
 std::string checkObject(int prefix, const PrefixAnswer& answer, std::string_view code) {
@@ -163,6 +175,7 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
   const std::string home = homeDescription(code);
   bool allLocal = true, badArgument = false;
   std::vector<std::string> objects;
+  result.out.reserve(request.prefixes.size() * kCheckLineBytes);
   for (const std::string& typed : request.prefixes) {
     const std::optional<int> prefix = prefixNumber(typed);
     if (!prefix) {
@@ -178,7 +191,7 @@ OneShotResult answerCheck(const OneShotRequest& request, const std::string& code
     if (request.json) {
       objects.push_back(checkObject(*prefix, answer, code));
     } else {
-      result.out += checkLine(*prefix, answer, home);
+      appendCheckLine(result.out, *prefix, answer, home);
     }
   }
   if (request.json) {
@@ -237,6 +250,7 @@ OneShotCommand parseOneShot(int argc, const char* const* argv) {
   command.wanted = std::any_of(arguments.begin(), arguments.end(), oneShotOption);
   if (!command.wanted) return command;
   bool check = false, list = false;
+  command.request.prefixes.reserve(arguments.size());
   for (const Argument& arg : arguments) {
     if (std::string complaint = splitComplaint(arg); !complaint.empty() && arg.name != "--home") {
       command.complaint = std::move(complaint);

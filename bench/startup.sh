@@ -3,12 +3,15 @@
 # build's compiler and flags: hello (a C++ hello world), hello_libs (the same
 # linked against every shared library the programs linked before the SDL
 # module: ncursesw, vterm, zlib, SDL2, X11) and hello_nosdl (the same without
-# SDL2 and X11). Each figure is a median of RUNS runs.
+# SDL2 and X11). Each figure is a median of RUNS runs; the figures compared
+# with each other are taken in turns, round after round, so that a change in
+# the machine's load falls on all of them alike.
 #   --check 241 --home SA, start to exit     goal <= 1.3x hello_nosdl
 #   shared libraries loaded by that run
 #   peak RSS of that run                      goal <= 4.5 MB
 #   terminal: exec to first byte, and to the first frame, on a
 #   pseudo-terminal that answers the start-up query  goal <= 1.5x hello
+#   --check of the 900 numbers 100-999, and --list   goal <= 1.2x one check
 # Usage: startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 HERE=$(realpath "$(dirname "$0")")
@@ -45,13 +48,15 @@ printf 'SA\r\n' >"$WORK/run/config.zd2"
 cd "$WORK/run"
 export ZONEDIAL_AUDIO=off ZONEDIAL_COUNT_US=0 TERM=xterm-256color
 
-# NAME PROGRAM [ARGUMENT...]: sets TIME_NAME (us) and RSS_NAME (kB).
+# NAME PROGRAM [ARGUMENT...]: sets TIME_NAME (us), RSS_NAME (kB) and
+# FAST_NAME (the fastest run, us).
 measure() {
-  local name=$1 time rss
+  local name=$1 time rss fast
   shift
-  read -r time rss < <("$WORK/runner" "$RUNS" "$@")
+  read -r time rss fast < <("$WORK/runner" "$RUNS" "$@")
   printf -v "TIME_$name" '%s' "$time"
   printf -v "RSS_$name" '%s' "$rss"
+  printf -v "FAST_$name" '%s' "$fast"
 }
 # PROGRAM [ARGUMENT...]: the shared libraries the run loads, dlopen's too.
 libraries() {
@@ -62,10 +67,28 @@ ms() { awk -v us="$1" 'BEGIN {printf "%.1f ms", us / 1000}'; }
 mb() { awk -v kb="$1" 'BEGIN {printf "%.1f MB", kb / 1024}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
 
-measure check "$ZONEDIAL" --check 241 --home SA
-measure hello "$WORK/hello"
-measure libs "$WORK/hello_libs"
-measure nosdl "$WORK/hello_nosdl"
+ROUNDS=5
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+mapfile -t PREFIXES < <(seq 100 999)
+for _ in $(seq "$ROUNDS"); do
+  measure check "$ZONEDIAL" --check 241 --home SA
+  measure check900 "$ZONEDIAL" --check "${PREFIXES[@]}" --home SA
+  measure list "$ZONEDIAL" --list --home SA
+  measure hello "$WORK/hello"
+  measure libs "$WORK/hello_libs"
+  measure nosdl "$WORK/hello_nosdl"
+  for name in check check900 list hello libs nosdl; do
+    time_var="TIME_$name" rss_var="RSS_$name" fast_var="FAST_$name"
+    echo "${!time_var}" >>"$WORK/time_$name"
+    echo "${!rss_var}" >>"$WORK/rss_$name"
+    echo "${!fast_var}" >>"$WORK/fast_$name"
+  done
+done
+for name in check check900 list hello libs nosdl; do
+  printf -v "TIME_$name" '%s' "$(median <"$WORK/time_$name")"
+  printf -v "RSS_$name" '%s' "$(median <"$WORK/rss_$name")"
+  printf -v "FAST_$name" '%s' "$(sort -n "$WORK/fast_$name" | head -n1)"
+done
 LIBS_check=$(libraries "$ZONEDIAL" --check 241 --home SA)
 LIBS_nosdl=$(libraries "$WORK/hello_nosdl")
 LIBS_libs=$(libraries "$WORK/hello_libs")
@@ -73,7 +96,7 @@ read -r FIRST_terminal FRAME_terminal < <(python3 "$HERE/startup_pty.py" "$RUNS"
   "$ZONEDIAL" --interface terminal)
 read -r FIRST_hello _ < <(python3 "$HERE/startup_pty.py" "$RUNS" "" "$WORK/hello")
 
-echo "| figure ($RUNS runs, medians) | ours | baseline | ratio |"
+echo "| figure ($RUNS runs, medians; $ROUNDS rounds of them) | ours | baseline | ratio |"
 echo "|---|---|---|---|"
 echo "| --check 241 --home SA, start to exit | $(ms "$TIME_check") |" \
   "hello_nosdl $(ms "$TIME_nosdl"), hello_libs $(ms "$TIME_libs"), hello $(ms "$TIME_hello") |" \
@@ -86,3 +109,10 @@ echo "| terminal: exec to first byte | $(ms "$FIRST_terminal") | hello $(ms "$FI
   "$(ratio "$FIRST_terminal" "$FIRST_hello") hello |"
 echo "| terminal: exec to first frame (query answered) | $(ms "$FRAME_terminal") | hello $(ms "$FIRST_hello") |" \
   "$(ratio "$FRAME_terminal" "$FIRST_hello") hello |"
+# The fastest runs too: on a busy machine their ratio moves the least.
+echo "| --check of 100-999 (900 numbers) | $(ms "$TIME_check900") (fastest $(ms "$FAST_check900")) |" \
+  "one check $(ms "$TIME_check") (fastest $(ms "$FAST_check")) |" \
+  "$(ratio "$TIME_check900" "$TIME_check") one check (fastest $(ratio "$FAST_check900" "$FAST_check")) |"
+echo "| --list --home SA | $(ms "$TIME_list") (fastest $(ms "$FAST_list")) |" \
+  "one check $(ms "$TIME_check") (fastest $(ms "$FAST_check")) |" \
+  "$(ratio "$TIME_list" "$TIME_check") one check (fastest $(ratio "$FAST_list" "$FAST_check")) |"

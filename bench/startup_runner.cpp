@@ -1,5 +1,6 @@
 // Runs a program RUNS times, its output to /dev/null, and prints the median
-// wall time from spawn to exit in microseconds and the median peak RSS in kB.
+// wall time from spawn to exit in microseconds, the median peak RSS in kB and
+// the fastest wall time (the steadiest figure on a busy machine).
 // Usage: startup_runner RUNS PROGRAM [ARGUMENT...]
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,13 +42,15 @@ int main(int argc, char** argv) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return 1;
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // 1 is an answer ("not local"), as grep's 1 is, not a failure.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
       std::fprintf(stderr, "%s failed (status %d)\n", argv[2], status);
       return 1;
     }
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     rss.push_back(usage.ru_maxrss);
   }
-  std::printf("%.0f %ld\n", median(micros), median(rss));
+  std::printf("%.0f %ld %.0f\n", median(micros), median(rss),
+              *std::min_element(micros.begin(), micros.end()));
   return 0;
 }

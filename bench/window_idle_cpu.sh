@@ -38,6 +38,8 @@ start_xvfb "$WORK" "${XVFB_SCREEN:-1600x1200x24}"
 printf 'C\r\n' >"$WORK/Graphics.zd2"
 printf 'SA\r\n' >"$WORK/config.zd2"
 HZ=$(getconf CLK_TCK)
+# The cursor shows and hides every 270 ms (kBlinkHalfPeriod of the window).
+BLINK_HALF_PERIOD_MS=270
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Nanoseconds on the CPU, all threads: finer than the ticks. A thread that
@@ -64,8 +66,9 @@ measure() {
   used=$(($(ticks "$RUN_PID") - before))
   ns_used=$(($(cpu_ns "$RUN_PID") - ns_before))
   waits=$(($(wakeups "$RUN_PID") - waits_before))
-  printf '%s: %d ticks of 1/%d s in %d s (%s ms on the CPU, %d wake-ups) = %s %% of a core; VmHWM %s; %s threads\n' \
+  printf '%s: %d ticks of 1/%d s in %d s (%s ms on the CPU, %d wake-ups, %s a blink toggle) = %s %% of a core; VmHWM %s; %s threads\n' \
     "$label" "$used" "$HZ" "$SECONDS_MEASURED" "$(awk "BEGIN{printf \"%.1f\", $ns_used / 1e6}")" "$waits" \
+    "$(awk "BEGIN{printf \"%.2f\", $waits / ($SECONDS_MEASURED * 1000 / $BLINK_HALF_PERIOD_MS)}")" \
     "$(awk "BEGIN{printf \"%.3f\", $ns_used / 1e9 / $SECONDS_MEASURED * 100}")" \
     "$(status_field "$RUN_PID" VmHWM)" "$(status_field "$RUN_PID" Threads | cut -d' ' -f1)"
   kill "$RUN_PID"

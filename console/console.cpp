@@ -76,7 +76,7 @@ struct Console::Impl {
         fileSystem(fs),
         files(fs),
         settings(std::move(s)),
-        text(screen, &f),
+        text(screen, f.followsOutput() ? &f : nullptr),
         data({}) {}
 
   platform::Frontend& frontend;
@@ -161,7 +161,7 @@ struct Console::Impl {
       text.write("Hit any key to return to system");
       waitFor(Clock::now() + std::chrono::milliseconds(500));
       keys.clear();
-      frontend.present(screen, {ScreenEvent::refresh});
+      show({ScreenEvent::refresh});
       nextKey(/*endOnBreak=*/false);
       text.lineEnd();
     }
@@ -177,7 +177,7 @@ struct Console::Impl {
     end.typedAhead += frontend.takeUnreadInput();
     frontend.toneDevice().stop();
     files.closeAll();
-    frontend.present(screen, {ScreenEvent::end});
+    show({ScreenEvent::end});
     throw end;
   }
 
@@ -219,7 +219,7 @@ struct Console::Impl {
     const auto now = Clock::now();
     if (now < nextLook) return;
     nextLook = now + kLookInterval;
-    frontend.present(screen, {ScreenEvent::refresh});
+    show({ScreenEvent::refresh});
     checkWait(frontend.wait(keys, now));
     if (breakTyped()) {
       keys.clear();
@@ -269,6 +269,12 @@ struct Console::Impl {
 
   void changed() { outputSinceKeyCue = true; }
 
+  // The front-end is handed the screen with its rows in order.
+  void show(platform::ScreenCue cue) {
+    screen.settle();
+    frontend.present(screen, cue);
+  }
+
   // Lines written to files are synced, once for all, before the program
   // shows the screen and waits for the user; not while keys typed or piped
   // ahead still wait, so a long paste or pipe costs few syncs.
@@ -281,7 +287,7 @@ struct Console::Impl {
   // The screen is shown for a key read once after any output.
   void showForKey() {
     if (!outputSinceKeyCue) return;
-    frontend.present(screen, {ScreenEvent::key});
+    show({ScreenEvent::key});
     outputSinceKeyCue = false;
   }
 
@@ -315,7 +321,7 @@ struct Console::Impl {
     syncBeforeWaiting();
     LineEditor editor(text);
     screen.cursorVisible = true;
-    frontend.present(screen, {ScreenEvent::input});
+    show({ScreenEvent::input});
     for (;;) {
       auto outcome = editor.feed(nextKey());
       if (outcome == LineEditor::Outcome::breakRequested) {
@@ -328,7 +334,7 @@ struct Console::Impl {
       const bool burstTaken = keys.empty() || outcome == LineEditor::Outcome::entered;
       if (burstTaken && editor.takeBeep()) frontend.toneDevice().beep();
       if (outcome == LineEditor::Outcome::entered) break;
-      if (burstTaken) frontend.present(screen, {ScreenEvent::refresh});
+      if (burstTaken) show({ScreenEvent::refresh});
     }
     screen.cursorVisible = false;
     text.lineEnd();
@@ -387,6 +393,7 @@ Console::Console(platform::Frontend& frontend, platform::FileSystem& files,
 Console::~Console() = default;
 
 const platform::VideoMemory& Console::screen() const {
+  impl_->screen.settle();
   return impl_->screen;
 }
 
@@ -523,7 +530,7 @@ void Console::pauseCount(long n) {
   impl_->trapped([&] {
     auto& d = *impl_;
     if (n >= 1) d.syncBeforeWaiting();
-    d.frontend.present(d.screen, {ScreenEvent::pause, n});
+    d.show({ScreenEvent::pause, n});
     if (n < 1) return;
     d.waitFor(Clock::now() + std::chrono::microseconds(n * d.settings.countMicroseconds));
   });
@@ -606,6 +613,7 @@ void Console::runShell(std::string_view command) {
   impl_->trapped([&] {
     auto& d = *impl_;
     d.files.syncLines();  // the child may read the files
+    d.screen.settle();    // the child's screen takes the cells as they stand
     d.frontend.toneDevice().stop();
     ShellSession session{d.frontend, d.screen, d.text, d.keys, d.fileSystem};
     try {

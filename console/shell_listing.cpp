@@ -16,6 +16,7 @@ void writeLine(ShellSession& s, std::string_view line) {
 }  // namespace
 
 void waitForAnyKey(ShellSession& s) {
+  s.screen.settle();
   s.frontend.present(s.screen, {platform::ScreenEvent::key});
   while (s.keys.empty()) {
     auto result = s.frontend.wait(s.keys, std::nullopt);
@@ -42,6 +43,7 @@ void runWideListing(ShellSession& s) {
     waitForAnyKey(s);
     s.text.lineEnd();
   }
+  s.screen.settle();
   s.frontend.present(s.screen, {platform::ScreenEvent::child});
 }
 

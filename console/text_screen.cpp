@@ -10,12 +10,15 @@ using platform::kColumns;
 using platform::kRows;
 
 namespace {
-constexpr int kLastScrollingRow = 24;
+constexpr int kLastScrollingRow = platform::kScrollingRows;
 }
 
 void TextScreen::setColors(int foreground, int background) {
   foreground_ = foreground;
   background_ = background;
+  platform::Cell blank;
+  blankCell(blank);
+  blankRow_.fill(blank);
 }
 
 void TextScreen::blankCell(platform::Cell& cell) const {
@@ -64,7 +67,30 @@ void TextScreen::putCharacter(uint8_t character) {
 }
 
 void TextScreen::write(std::string_view text) {
-  for (char c : text) putCharacter(static_cast<uint8_t>(c));
+  // Only a follower or mode 8 needs each character on its own; otherwise the
+  // part that fits in the row is put at once.
+  if (told_ != nullptr || vm_.mode == 8) {
+    for (char c : text) putCharacter(static_cast<uint8_t>(c));
+    return;
+  }
+  const platform::Cell pen{' ', static_cast<uint8_t>(foreground_),
+                           static_cast<uint8_t>(background_), true};
+  while (!text.empty()) {
+    if (vm_.cursorColumn > kColumns) {
+      vm_.cursorColumn = 1;
+      nextRow();
+    }
+    const auto room = static_cast<std::size_t>(kColumns + 1 - vm_.cursorColumn);
+    const std::string_view run = text.substr(0, room);
+    platform::Cell* cell = &vm_.cell(vm_.cursorRow, vm_.cursorColumn);
+    std::transform(run.begin(), run.end(), cell, [pen](char c) {
+      platform::Cell put = pen;
+      put.character = static_cast<uint8_t>(c);
+      return put;
+    });
+    vm_.cursorColumn += static_cast<int>(run.size());
+    text.remove_prefix(run.size());
+  }
 }
 
 void TextScreen::lineEnd() {
@@ -88,11 +114,10 @@ void TextScreen::nextRow() {
 }
 
 void TextScreen::scrollUp() {
-  auto first = vm_.cells.begin();
-  std::copy(first + kColumns, first + kLastScrollingRow * kColumns, first);
-  for (int column = 1; column <= kColumns; ++column) {
-    blankCell(vm_.cell(kLastScrollingRow, column));
-  }
+  vm_.scrollRing();
+  // Copied whole: filling the row a cell at a time costs more than the line
+  // that is then written into it.
+  std::copy(blankRow_.begin(), blankRow_.end(), &vm_.cell(kLastScrollingRow, 1));
   if (vm_.mode == 8) platform::scrollPixelsUp(vm_);
   tell(platform::OutputStep::Kind::scroll);
 }

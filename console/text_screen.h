@@ -6,9 +6,11 @@
 // When given a front-end, it tells it each character written at the cursor,
 // each line end, scroll and clear (Frontend::follow) as they happen; the
 // cells that setCell puts without the cursor (the line editor's echo) are
-// not told.
+// not told. Rows 1-24 scroll as the video memory's ring; settle() puts
+// them in order before the memory is shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -58,6 +60,8 @@ class TextScreen {
   platform::Frontend* told_;
   int foreground_ = 7;
   int background_ = 0;
+  // Row 24 after a scroll, in the colours in force (a blank Cell is in 7 on 0).
+  std::array<platform::Cell, platform::kColumns> blankRow_{};
 };
 
 }  // namespace zonedial

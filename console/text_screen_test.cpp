@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,95 @@ TEST_F(TextScreenTest, RowsOneToTwentyFourScrollRowTwentyFiveStays) {
   screen.lineEnd();
   EXPECT_EQ(cursor(), (std::pair{24, 1}));
   EXPECT_EQ(row(25), "bottom");
+}
+
+// Rows 1-24 are kept as a ring: wherever the ring stands, cell() and the
+// settled cells both read the rows in order, and row 25 never moves.
+TEST_F(TextScreenTest, ManyScrollsKeepTheRowsInOrder) {
+  for (int lines : {23, 24, 25, 47, 48, 100}) {
+    screen.clear();
+    screen.moveCursor(25, 1);
+    screen.write("bottom");
+    screen.moveCursor(1, 1);
+    int printed = 0;
+    // Checked once with the ring where the lines left it, and once after more
+    // lines scrolled a settled screen.
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < lines; ++i) printLine("line " + std::to_string(++printed));
+      const int shown = std::min(printed, 23);
+      const auto expected = [&](int r) {
+        return r <= shown ? "line " + std::to_string(printed - shown + r) : std::string();
+      };
+      for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), expected(r)) << lines << " row " << r;
+      vm.settle();
+      for (int r = 1; r <= 24; ++r) {
+        std::string stored;
+        for (int c = 0; c < platform::kColumns; ++c) {
+          stored += static_cast<char>(vm.cells[(r - 1) * platform::kColumns + c].character);
+        }
+        EXPECT_EQ(stored.substr(0, stored.find_last_not_of(' ') + 1), expected(r))
+            << lines << " settled row " << r;
+      }
+      EXPECT_EQ(row(25), "bottom") << lines;
+    }
+  }
+}
+
+// Text written a row at a time (no follower) leaves the cells and the cursor
+// exactly as text told to a follower a character at a time.
+TEST(TextScreenRows, WrittenWholeOrByCharacterAlike) {
+  struct Case {
+    const char* name;
+    std::function<void(TextScreen&)> write;
+  };
+  const std::vector<Case> cases = {
+      {"a row ending in column 80, then one more",
+       [](TextScreen& s) {
+         s.moveCursor(5, 75);
+         s.write("abcdef");
+         s.write("g");
+       }},
+      {"a text of many rows from row 20 scrolls",
+       [](TextScreen& s) {
+         s.moveCursor(20, 3);
+         s.write(std::string(500, 'w'));
+       }},
+      {"colours change between texts and fill the new rows",
+       [](TextScreen& s) {
+         s.setColors(14, 1);
+         s.moveCursor(24, 70);
+         s.write(std::string(30, 'c'));
+         s.setColors(3, 5);
+         s.lineEnd();
+         s.write("after");
+       }},
+      {"on row 25 a wrap scrolls rows 1-24",
+       [](TextScreen& s) {
+         s.moveCursor(25, 78);
+         s.write("wxyz");
+       }},
+      {"the cursor just past column 80 stays there until more text",
+       [](TextScreen& s) {
+         s.moveCursor(1, 1);
+         s.write(std::string(80, 'e'));
+         s.write("");
+       }},
+  };
+  for (const Case& c : cases) {
+    platform::VideoMemory whole;
+    platform::VideoMemory byCharacter;
+    fakes::ScriptedFrontend follower;
+    TextScreen wholeScreen(whole);
+    TextScreen characterScreen(byCharacter, &follower);
+    c.write(wholeScreen);
+    c.write(characterScreen);
+    whole.settle();
+    byCharacter.settle();
+    EXPECT_EQ(whole.cells, byCharacter.cells) << c.name;
+    EXPECT_EQ(std::pair(whole.cursorRow, whole.cursorColumn),
+              std::pair(byCharacter.cursorRow, byCharacter.cursorColumn))
+        << c.name;
+  }
 }
 
 TEST_F(TextScreenTest, ClearAndScrollUseTheColoursInForce) {

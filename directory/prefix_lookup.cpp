@@ -1,5 +1,6 @@
 #include "directory/prefix_lookup.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -7,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/parse/data_item.h"
 #include "directory/directory_stream.h"
+#include "directory/directory_table.h"
 #include "directory/home_areas.h"
 
 namespace zonedial {
@@ -31,19 +32,6 @@ constexpr std::array<std::string_view, kHomeAreas.size()> kHomeCodes = [] {
   return codes;
 }();
 
-void skipTo(DirectoryItems& items, std::string_view sentinel) {
-  while (items.text() != sentinel) {
-  }
-}
-
-bool scanFor(DirectoryItems& items, std::string_view cityName, std::string_view sentinel) {
-  for (;;) {
-    const std::string item = items.text();
-    if (item == cityName) return true;
-    if (item == sentinel) return false;
-  }
-}
-
 // The screens' items: every read goes through the console and its error trap.
 class ConsoleItems : public DirectoryItems {
  public:
@@ -55,73 +43,128 @@ class ConsoleItems : public DirectoryItems {
   Console& console_;
 };
 
-// One item of the stream as both reads give it.
-struct TableItem {
-  std::string text;
-  float number = 0;
-  bool isNumber = false;
-};
-
-// The stream parsed once, by the console's own data rules, for the command
-// line's many lookups in one run. Each item's number is parsed from its text
-// alone, as the data reader would parse it in place.
-const std::vector<TableItem>& directoryTable() {
-  static const std::vector<TableItem> table = [] {
-    std::vector<TableItem> items;
-    DataReader reader(directoryStream());
-    for (std::string text; reader.readText(text) == DataStatus::ok;) {
-      TableItem item{text};
-      const std::string_view record[] = {item.text};
-      DataReader one(record);
-      item.isNumber = one.readNumber(item.number) == DataStatus::ok;
-      items.push_back(std::move(item));
-    }
-    return items;
-  }();
-  return table;
+// Compared in place, without a call: the texts a walk seeks are short.
+bool sameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
-// The parsed stream walked from its first item. The walks never read past
-// the final "cat", so a failure here is a fault in the stream itself.
+// The parsed stream walked from its first item, each wait for one of two
+// items through the table's index. The walks never read past the final
+// "cat", so a failure here is a fault in the stream itself.
 class StreamItems : public DirectoryItems {
  public:
   float number() override {
     const TableItem& item = next();
-    if (!item.isNumber) throw std::logic_error("the directory stream has a text where a number is");
+    if (!item.isNumber) throw notANumber();
     return item.number;
   }
   std::string text() override { return next().text; }
+  bool numbersUntil(float wanted, float orElse) override {
+    // The wanted number is the same for every list of a walk; the other,
+    // a list's end, is another each time.
+    if (!(wanted_.used && wanted_.value == wanted)) {
+      wanted_ = {wanted, table_.firstNumber(wanted), true};
+    }
+    while (wanted_.at < at_) wanted_.at = table_.nextSameNumber(wanted_.at);
+    const std::size_t found = std::min(wanted_.at, nextNumber(orElse));
+    if (table_.nextNonNumber(at_) < found) throw notANumber();
+    return take(found) == wanted_.at;
+  }
+  bool textsUntil(std::string_view wanted, std::string_view orElse) override {
+    const std::size_t wantedAt = nextText(wanted);
+    const bool one = wanted.data() == orElse.data() && wanted.size() == orElse.size();
+    return take(one ? wantedAt : std::min(wantedAt, nextText(orElse))) == wantedAt;
+  }
 
  private:
-  const TableItem& next() {
-    if (at_ == table_.size()) throw std::logic_error("the directory stream ends early");
-    return table_[at_++];
+  // Where a text the walk seeks again and again (a list's end, a city) was
+  // last found: each is looked up in the index once a walk.
+  struct Sought {
+    std::string_view text;  // the table's own
+    std::size_t at = 0;
+    bool used = false;
+  };
+  struct SoughtNumber {
+    float value = 0;
+    std::size_t at = 0;
+    bool used = false;
+  };
+
+  static std::logic_error notANumber() {
+    return std::logic_error("the directory stream has a text where a number is");
   }
-  const std::vector<TableItem>& table_ = directoryTable();
+  // Reads on to the item at `found` and gives its position.
+  std::size_t take(std::size_t found) {
+    if (found >= table_.size()) throw std::logic_error("the directory stream ends early");
+    at_ = found + 1;
+    return found;
+  }
+  const TableItem& next() { return table_[take(at_)]; }
+
+  std::size_t nextNumber(float value) const {
+    std::size_t at = table_.firstNumber(value);
+    while (at < at_) at = table_.nextSameNumber(at);
+    return at;
+  }
+  std::size_t nextText(std::string_view text) {
+    auto slot = std::find_if(sought_.begin(), sought_.end(), [&](const Sought& s) {
+      return s.used && sameShortText(s.text, text);
+    });
+    if (slot == sought_.end()) {
+      const std::size_t first = table_.firstText(text);
+      if (first == table_.size()) return first;
+      slot = sought_.begin() + static_cast<std::ptrdiff_t>(replaced_++ % sought_.size());
+      *slot = {table_[first].text, first, true};
+    }
+    while (slot->at < at_) slot->at = table_.nextSameText(slot->at);
+    return slot->at;
+  }
+
+  const DirectoryTable& table_ = DirectoryTable::stream();
   std::size_t at_ = 0;
+  std::array<Sought, 3> sought_{};
+  std::size_t replaced_ = 0;
+  SoughtNumber wanted_;
 };
 
 }  // namespace
 
+bool DirectoryItems::numbersUntil(float wanted, float orElse) {
+  for (;;) {
+    const float item = number();
+    if (item == wanted) return true;
+    if (item == orElse) return false;
+  }
+}
+
+bool DirectoryItems::textsUntil(std::string_view wanted, std::string_view orElse) {
+  for (;;) {
+    const std::string item = text();
+    if (item == wanted) return true;
+    if (item == orElse) return false;
+  }
+}
+
 bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName) {
-  for (int list = 1; list <= kPrefixLists; ++list) {
-    cityName = std::string(prefixListCity(list));
-    const auto terminator = static_cast<float>(-list);
-    for (;;) {
-      const float item = items.number();
-      if (item == prefix) return true;
-      if (item == terminator) break;
+  for (int list = 1;; ++list) {
+    const bool found = items.numbersUntil(prefix, static_cast<float>(-list));
+    if (found || list == kPrefixLists) {
+      cityName.assign(prefixListCity(list));
+      return found;
     }
   }
-  return false;
 }
 
 bool walkLocalAreas(DirectoryItems& items, std::string_view homeCode, std::string_view cityName) {
   for (std::size_t order = 0; order < kTestedHomeAreas; ++order) {
-    if (homeCode == kHomeAreas[order].code) return scanFor(items, cityName, listEnd(order));
-    skipTo(items, listEnd(order));
+    if (homeCode == kHomeAreas[order].code) return items.textsUntil(cityName, listEnd(order));
+    items.textsUntil(listEnd(order), listEnd(order));  // on past the list
   }
-  return scanFor(items, cityName, listEnd(kHomeAreas.size() - 1));
+  return items.textsUntil(cityName, listEnd(kHomeAreas.size() - 1));
 }
 
 std::span<const std::string_view> homeCodes() {
@@ -131,11 +174,12 @@ std::span<const std::string_view> homeCodes() {
 PrefixAnswer lookUpPrefix(float prefix, std::string_view homeCode) {
   StreamItems items;
   PrefixAnswer answer;
-  std::string cityName;
-  answer.found = walkPrefixLists(items, prefix, cityName);
-  if (!answer.found) return answer;
-  answer.city = cityName;
-  answer.local = walkLocalAreas(items, homeCode, cityName);
+  answer.found = walkPrefixLists(items, prefix, answer.city);
+  if (!answer.found) {
+    answer.city.clear();
+    return answer;
+  }
+  answer.local = walkLocalAreas(items, homeCode, answer.city);
   return answer;
 }
 

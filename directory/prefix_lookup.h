@@ -23,10 +23,16 @@ class DirectoryItems {
   virtual ~DirectoryItems() = default;
   virtual float number() = 0;
   virtual std::string text() = 0;
+  // Reads numbers (texts) up to and including the first that is `wanted` or
+  // `orElse`; true when it is `wanted`, which is looked for first. A reader
+  // that can find it without reading every item in between does so.
+  virtual bool numbersUntil(float wanted, float orElse);
+  virtual bool textsUntil(std::string_view wanted, std::string_view orElse);
 };
 
-// findCity's walk: reads numbers until `prefix` or the terminator -26,
-// setting cityName to each list's city as it begins. True when found; the
+// findCity's walk: reads each list's numbers until `prefix` or the list's
+// terminator (-1 to -26), and sets cityName to the city of the list it
+// stops in (the last one when the prefix is in none). True when found; the
 // position is then just behind the prefix.
 bool walkPrefixLists(DirectoryItems& items, float prefix, std::string& cityName);
 
@@ -58,8 +64,8 @@ struct CityPrefixes {
 // without one are left out.
 std::vector<CityPrefixes> localPrefixes(std::string_view homeCode);
 
-// Reads numbers until session.prefix or the terminator -26; sets cityName to
-// each list's city as it begins. Gives checkLocalArea or showNotLocal.
+// walkPrefixLists through the console, for session.prefix and into
+// session.cityName. Gives checkLocalArea or showNotLocal.
 Step findCity(SessionState& session);
 
 // Reads texts from just behind the matched prefix, passing over the lists of

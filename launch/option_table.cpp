@@ -53,6 +53,7 @@ std::string helpName(const OptionSpec& spec) {
 std::vector<Argument> splitArguments(std::span<const OptionSpec> table, int argc,
                                      const char* const* argv) {
   std::vector<Argument> arguments;
+  arguments.reserve(static_cast<std::size_t>(std::max(argc - 1, 0)));  // a long --check list
   bool optionsEnded = false;
   for (int i = 1; i < argc;) {
     const std::string_view arg(argv[i]);

@@ -119,8 +119,11 @@ class Frontend {
   virtual std::string takePaste() { return {}; }
 
   // Told every step of the output as the console makes it, before the next
-  // present(). Ignored by default.
+  // present(), when followsOutput() says so. Ignored by default.
   virtual void follow(const OutputStep& /*step*/) {}
+  // Whether follow() wants the steps of the text: the console then writes
+  // text a character at a time, which costs more for a long listing.
+  virtual bool followsOutput() const { return false; }
 
   // Runs argv (argv[0] searched on PATH) on the front-end's own terminal, as
   // the system runs a program, and returns when it has ended. nullopt: the

@@ -4,6 +4,7 @@
 // 0-based, as the program addresses them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,7 +14,8 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kPixelWidth = 640;
 inline constexpr int kPixelHeight = 200;
-inline constexpr int kCellPixels = 8;  // a mode-8 text cell is 8x8 pixels
+inline constexpr int kCellPixels = 8;      // a mode-8 text cell is 8x8 pixels
+inline constexpr int kScrollingRows = 24;  // rows 1-24 scroll; row 25 stays
 
 struct Cell {
   uint8_t character = ' ';  // code page 437
@@ -30,10 +32,31 @@ struct VideoMemory {
   int cursorRow = 1;
   int cursorColumn = 1;  // 81 means just past the last column
   bool cursorVisible = false;
+  // Rows 1-24 are a ring: a scroll moves the row stored first instead of
+  // copying the screen, so a long listing costs the same for every line.
+  // cell() finds a row wherever it is; settle() puts the rows back in order
+  // for whoever reads `cells` whole (a front-end shown the screen).
+  int firstStoredRow = 0;  // 0-23: where row 1 is stored
 
-  Cell& cell(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const Cell& cell(int row, int column) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
+  Cell& cell(int row, int column) { return cells[cellIndex(row, column)]; }
+  const Cell& cell(int row, int column) const { return cells[cellIndex(row, column)]; }
+  int cellIndex(int row, int column) const {
+    int stored = row - 1;
+    if (stored < kScrollingRows) {
+      stored += firstStoredRow;
+      if (stored >= kScrollingRows) stored -= kScrollingRows;
+    }
+    return stored * kColumns + (column - 1);
+  }
+  // Rows 1-24 move up one: row 1 goes, and row 24 is what row 1 was.
+  void scrollRing() {
+    firstStoredRow = firstStoredRow + 1 == kScrollingRows ? 0 : firstStoredRow + 1;
+  }
+  void settle() {
+    if (firstStoredRow == 0) return;
+    const auto first = cells.begin();
+    std::rotate(first, first + firstStoredRow * kColumns, first + kScrollingRows * kColumns);
+    firstStoredRow = 0;
   }
   uint8_t& pixel(int x, int y) { return pixels[y * kPixelWidth + x]; }
   uint8_t pixel(int x, int y) const { return pixels[y * kPixelWidth + x]; }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kHighestNumber = 255;
 constexpr uint64_t kCtrlZWindow = 128;
-constexpr std::size_t kReadBuffer = 4096;
+constexpr std::size_t kReadBuffer = 64 * 1024;
 constexpr std::string_view kRefusedInNames = "\"+,:;=[]|*?<>";
 
 [[noreturn]] void fail(int16_t code) {
@@ -48,6 +48,11 @@ class BufferedSource : public ByteSource {
     if (byte >= 0) ++next_;
     return byte;
   }
+  std::string_view ahead() override {
+    if (peek() < 0) return {};
+    return std::string_view(buffer_.data() + next_, filled_ - next_);
+  }
+  void skip(std::size_t count) override { next_ += count; }
 
  private:
   bool refill() {

@@ -1,5 +1,6 @@
 #include "console/parse/file_item.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zonedial {
@@ -31,6 +32,18 @@ class ItemText {
     tail_ += c;
     if (tail_.size() >= 2 * kItemTailBytes) dropMiddle();
   }
+  void add(std::string_view run) {
+    const std::size_t headRoom = kItemHeadBytes - std::min(head_.size(), kItemHeadBytes);
+    head_.append(run.substr(0, headRoom));
+    run.remove_prefix(std::min(run.size(), headRoom));
+    // The tail grows to twice its size at most, as byte by byte.
+    while (!run.empty()) {
+      const std::size_t take = std::min(run.size(), 2 * kItemTailBytes - tail_.size());
+      tail_.append(run.substr(0, take));
+      run.remove_prefix(take);
+      if (tail_.size() >= 2 * kItemTailBytes) dropMiddle();
+    }
+  }
   void addBlanks(std::size_t count) {
     for (; count > 0; --count) add(' ');
   }
@@ -54,14 +67,25 @@ class ItemText {
 class LongItemWatch {
  public:
   explicit LongItemWatch(const std::function<void()>& whileLong) : whileLong_(whileLong) {}
-  void took() {
-    if (++bytes_ % kItemCheckBytes == 0 && whileLong_) whileLong_();
+  void took(std::size_t count = 1) {
+    if (count == 0) return;
+    bytes_ += count;
+    if (bytes_ % kItemCheckBytes == 0 && whileLong_) whileLong_();
   }
+  // Bytes that can be taken before the next check is due.
+  std::size_t untilCheck() const { return kItemCheckBytes - bytes_ % kItemCheckBytes; }
 
  private:
   const std::function<void()>& whileLong_;
   std::size_t bytes_ = 0;
 };
+
+// Where a quoted item's text stops: its closing quote or a byte 26.
+std::size_t quotedTextStop(std::string_view bytes) {
+  const std::size_t quote = bytes.find('"');
+  const std::size_t ctrlZ = bytes.substr(0, quote).find(static_cast<char>(kCtrlZ));
+  return ctrlZ != std::string_view::npos ? ctrlZ : quote;
+}
 
 // After a line's CR, its LF belongs to the same line end.
 void takeLineFeedAfterCr(ByteSource& in) {
@@ -71,9 +95,14 @@ void takeLineFeedAfterCr(ByteSource& in) {
 std::string quotedItem(ByteSource& in, LongItemWatch& watch) {
   in.get();  // the opening quote
   ItemText item;
-  for (int byte = peekData(in); byte != kEnd && byte != '"'; byte = peekData(in)) {
-    item.add(static_cast<char>(in.get()));
-    watch.took();
+  // Up to the closing quote or the end of the data, a run at a time.
+  for (std::string_view ahead = in.ahead(); !ahead.empty(); ahead = in.ahead()) {
+    const std::size_t stop = quotedTextStop(ahead);
+    const std::string_view run = ahead.substr(0, std::min(stop, watch.untilCheck()));
+    item.add(run);
+    in.skip(run.size());
+    watch.took(run.size());
+    if (run.size() == stop) break;
   }
   if (peekData(in) == '"') in.get();
   while (peekData(in) == ' ') in.get();

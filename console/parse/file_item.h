@@ -18,6 +18,11 @@ class ByteSource {
   virtual int peek() = 0;
   // Takes the next byte; -1 at the physical end.
   virtual int get() = 0;
+  // The bytes that can be had at once, from the next one on (empty only at
+  // the physical end), and taking `count` of them: a long item is read a run
+  // at a time, not byte by byte.
+  virtual std::string_view ahead() = 0;
+  virtual void skip(std::size_t count) = 0;
 };
 
 // Bytes held in memory, for a whole short file or a test.
@@ -30,6 +35,8 @@ class StringByteSource : public ByteSource {
     if (byte >= 0) ++at_;
     return byte;
   }
+  std::string_view ahead() override { return std::string_view(bytes_).substr(at_); }
+  void skip(std::size_t count) override { at_ += count; }
 
  private:
   std::string bytes_;

@@ -117,5 +117,50 @@ TEST(FileItemTest, AHugeItemKeepsItsHeadItsTailAndItsColumns) {
   }
 }
 
+// Bytes handed out at most `run` at a time, as a file is read through a
+// buffer: an item may begin in one run and end in a later one.
+class RunByteSource : public ByteSource {
+ public:
+  RunByteSource(std::string bytes, std::size_t run) : whole_(std::move(bytes)), run_(run) {}
+  int peek() override { return whole_.ahead().empty() ? -1 : whole_.peek(); }
+  int get() override { return whole_.get(); }
+  std::string_view ahead() override { return whole_.ahead().substr(0, run_); }
+  void skip(std::size_t count) override { whole_.skip(count); }
+
+ private:
+  StringSource whole_;
+  std::size_t run_;
+};
+
+TEST(FileItemTest, ItemsReadAlikeInRunsOfAnyLength) {
+  const std::string huge = "\"" + pattern(kItemHeadBytes + 3 * kItemTailBytes + 17) + "\"\r\n";
+  const std::string texts[] = {
+      "\"Hello, world\"\r\n\"two\",\"three\"\r\n",
+      "\"open to the end",
+      "\"q\x1a\"after",
+      "\"\",\"\"\r\n\"x\"  ,y\r\n",
+      "\"multi\r\nline, too\"\r\nlast",
+      huge + huge,
+  };
+  for (const std::string& text : texts) {
+    std::vector<std::string> whole = items(text);
+    for (std::size_t run : {1, 2, 3, 7, 4096}) {
+      RunByteSource in(text, run);
+      std::vector<std::string> read;
+      while (!atEndOfData(in)) read.push_back(readFileItem(in).value_or("<62>"));
+      EXPECT_TRUE(read == whole) << text.substr(0, 40) << " in runs of " << run;
+    }
+  }
+}
+
+// A huge item still gives the caller a look at every kItemCheckBytes.
+TEST(FileItemTest, AHugeQuotedItemIsCheckedOnEveryStretch) {
+  const std::size_t stretches = 3;
+  StringSource in("\"" + std::string(stretches * kItemCheckBytes + 5, 'q') + "\"");
+  std::size_t looks = 0;
+  ASSERT_TRUE(readFileItem(in, [&] { ++looks; }).has_value());
+  EXPECT_EQ(looks, stretches);
+}
+
 }  // namespace
 }  // namespace zonedial

@@ -54,6 +54,7 @@ class TeletypeFrontend final : public Frontend {
   ToneDevice& toneDevice() override;
   std::string takeUnreadInput() override;
   void follow(const OutputStep& step) override;
+  bool followsOutput() const override { return true; }
   std::optional<OwnTerminalRun> runOnOwnTerminal(const std::vector<std::string>& argv) override;
 
   // Writes the bytes to the output (the tone device's notes and bell come here).

@@ -22,6 +22,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_frame_log.h"
 #include "frontends/window/window_icon.h"
+#include "frontends/window/window_x11_put.h"
 #include "platform/codes/paste_keys.h"
 #include "platform/codes/whole_pastes.h"
 #include "platform/signals/termination_signals.h"
@@ -170,7 +171,8 @@ struct WindowFrontend::Impl {
   // The window's own pixels, and how the frame is scaled into them.
   SDL_Surface* surface = nullptr;
   std::optional<FrameScaler> scaler;
-  std::vector<uint32_t> staging;  // for a surface in another pixel format
+  std::vector<uint32_t> staging;   // for a surface in another pixel format
+  std::unique_ptr<X11Put> x11Put;  // small updates without SDL's round trip
   bool surfaceStale = true;
   bool fullScreen = false;
   std::optional<Clock::time_point> titleBack;
@@ -292,6 +294,7 @@ bool WindowFrontend::Impl::show(const VideoMemory& next, BlinkPhase nextPhase) {
 bool WindowFrontend::Impl::takeSurface() {
   SDL_Surface* now = SDL_GetWindowSurface(window);
   if (!surfaceStale && now == surface && now != nullptr && scaler) return true;
+  x11Put.reset();
   surface = now;
   surfaceStale = false;
   if (surface == nullptr) return false;
@@ -300,8 +303,10 @@ bool WindowFrontend::Impl::takeSurface() {
   if (framePixelFormat(surface->format->format)) {
     staging.clear();
     staging.shrink_to_fit();
+    x11Put = X11Put::of(window, *surface);
   } else {
     staging.assign(static_cast<size_t>(surface->w) * surface->h, 0);
+    x11Put.reset();
   }
   return false;
 }
@@ -324,7 +329,7 @@ void WindowFrontend::Impl::paint(const std::vector<CellArea>& areas) {
     if (!direct) copyOut(out);
     rects.push_back(SDL_Rect{out.x, out.y, out.width, out.height});
   }
-  if (!rects.empty())
+  if (!rects.empty() && !(x11Put && x11Put->put(*surface, rects)))
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   if (frameLog) frameLog->drawn(shown, phase, cue);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/child/exit_word.h"
 
@@ -138,11 +139,16 @@ ChildRun runChild(ChildTerminal& child, Frontend& frontend, VideoMemory& screen,
         endOfInput.nudge(child, now);
       }
     }
-    // Soon enough to give the next line once the child is quiet, and to see
-    // its end when something it left behind keeps the line open.
+    // Keys, output and the child's end all end the wait. A deadline only
+    // where something is due without them: the next line once the child is
+    // quiet, the nudges of an ended input, keys the child has no room for
+    // yet, or a look for an end that cannot be watched.
+    const bool timed = !frontend.realTime() || inputEnded || feed.holding() ||
+                       child.inputHeldBack() || !child.endIsWatched();
     const auto quietAt = lastActivity + kChildQuiet;
-    const auto deadline = quietAt > now ? quietAt : now + kChildQuiet;
-    const WaitResult result = frontend.wait(keys, deadline, child.masterFd());
+    std::optional<Clock::time_point> deadline;
+    if (timed) deadline = quietAt > now ? quietAt : now + kChildQuiet;
+    const WaitResult result = frontend.wait(keys, deadline, child.waitFd());
     feed.hold(keys);
     inputEnded = inputEnded || result.inputEnded;
     if (result.endsProgram()) {

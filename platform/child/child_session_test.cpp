@@ -220,5 +220,49 @@ TEST(RunChildTest, ATerminatingSignalHangsTheChildUp) {
   EXPECT_EQ(frontend.waits, 1);
 }
 
+// A front-end in real time that sleeps on the watched descriptor as long as
+// the wait allows, and notes each deadline it was given.
+class RealTimeFrontend : public Frontend {
+ public:
+  void present(const VideoMemory&, ScreenCue) override {}
+  WaitResult wait(KeyQueue&, std::optional<Clock::time_point> deadline, int watchFd) override {
+    ++waits;
+    int timeout = -1;
+    if (deadline) {
+      ++deadlines;
+      timeout = static_cast<int>(std::max<long>(
+          0,
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count()));
+    }
+    pollfd watch{watchFd, POLLIN, 0};
+    // Never for ever in a test: a wait that would hang ends the run.
+    const int ready = poll(&watch, watchFd >= 0 ? 1 : 0, timeout < 0 ? 5000 : timeout);
+    if (ready == 0 && timeout < 0) return {false, false, SIGTERM};
+    return {false, ready > 0, 0};
+  }
+  bool realTime() const override { return true; }
+  bool interactive() const override { return true; }
+  ToneDevice& toneDevice() override { std::abort(); }
+
+  int waits = 0;
+  int deadlines = 0;
+};
+
+// While the child runs and writes nothing, the program sleeps: no wait of
+// the session has a deadline, and the few waits end at output or the end.
+TEST(RunChildTest, ARealTimeSessionSleepsUntilTheChildWritesOrEnds) {
+  RealTimeFrontend frontend;
+  VideoMemory screen;
+  KeyQueue keys;
+  ChildTerminal child;
+  const ChildRun run =
+      runChild(child, frontend, screen, keys, {"/bin/sh", "-c", "sleep 0.5; echo done"}, {});
+  EXPECT_EQ(run.terminatingSignal, 0) << "a wait without a deadline was never woken";
+  EXPECT_TRUE(child.finished());
+  EXPECT_EQ(rowText(screen, 1), "done");
+  EXPECT_EQ(frontend.deadlines, 0);
+  EXPECT_LE(frontend.waits, 4);
+}
+
 }  // namespace
 }  // namespace zonedial::platform

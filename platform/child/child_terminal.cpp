@@ -174,6 +174,7 @@ int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  watch_ = ChildWatch(master_, pid_);
   // Should the program be killed, the guard ends the session; without a
   // guard (no fork to spare) the orderly ends still hold.
   guard_.watch(pid_, ChildGuard::Scope::session);
@@ -186,6 +187,10 @@ int ChildTerminal::start(const std::vector<std::string>& argv, const VideoMemory
 
 int ChildTerminal::masterFd() const {
   return hungUp_ || finished_ ? -1 : master_;
+}
+
+int ChildTerminal::waitFd() const {
+  return hungUp_ || finished_ ? -1 : watch_.fd();
 }
 
 bool ChildTerminal::readOutput(std::size_t limit) {
@@ -312,6 +317,7 @@ void ChildTerminal::finish(int status) {
   exitStatus_ = status;
   finished_ = true;
   pendingInput_.clear();
+  watch_ = ChildWatch();
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
   master_ = -1;

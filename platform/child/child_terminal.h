@@ -5,8 +5,9 @@
 //   ChildTerminal child;
 //   if (int e = child.start(argv, screen, colours)) -> fail (ENOMEM/EAGAIN: short of memory)
 //   while (!child.finished()) {
-//     wait for keys or child.masterFd() (or a short deadline: a child may end
-//     while something it started keeps the terminal open);
+//     wait for keys or child.waitFd() (readable at output and at the
+//     child's end; without endIsWatched() a short deadline too: a child may
+//     end while something it started keeps the terminal open);
 //     child.sendKey(k) for each key meant for it;
 //     if (child.pump(screen)) show the screen;
 //   }
@@ -30,6 +31,7 @@
 
 #include "platform/child/child_guard.h"
 #include "platform/child/child_screen.h"
+#include "platform/child/child_watch.h"
 #include "platform/key.h"
 #include "platform/video_memory.h"
 
@@ -84,6 +86,14 @@ class ChildTerminal {
   bool finished() const { return finished_; }
   // The descriptor to wait on for output; -1 once the line is closed.
   int masterFd() const;
+  // The descriptor to wait on for output and for the child's end (see
+  // ChildWatch); -1 once the line is closed.
+  int waitFd() const;
+  // Whether waitFd() tells the child's end; if not, pump() now and then.
+  bool endIsWatched() const { return watch_.endIsWatched(); }
+  // True while keys sent wait for room in the terminal's input: pump()
+  // again soon to pass them on.
+  bool inputHeldBack() const { return !pendingInput_.empty(); }
   // Bytes sent to the child that it has not read yet (those still waiting to
   // go included): while there are any, more keys would only queue up.
   std::size_t unreadInput() const;
@@ -114,6 +124,7 @@ class ChildTerminal {
   bool hasWritten_ = false;
   int exitStatus_ = 0;
   std::string pendingInput_;
+  ChildWatch watch_;
   ChildGuard guard_;
 };
 

@@ -52,6 +52,23 @@ std::vector<std::string> sh(const std::string& script) {
   return {"/bin/sh", "-c", script};
 }
 
+// The wait descriptor wakes at the child's end though a process it left
+// behind holds the terminal open, and stays quiet while nothing happens.
+TEST(ChildTerminalTest, TheWaitDescriptorTellsTheEndOfAQuietChild) {
+  VideoMemory screen;
+  ChildTerminal child;
+  ASSERT_EQ(child.start(sh("sleep 5 & exec sleep 0.4"), screen, {}), 0);
+  ASSERT_TRUE(child.endIsWatched()) << "no pidfd on this kernel";
+  pollfd watch{child.waitFd(), POLLIN, 0};
+  EXPECT_EQ(poll(&watch, 1, 100), 0) << "readable while the child only sleeps";
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(poll(&watch, 1, 3000), 1) << "not readable at the child's end";
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s);
+  child.pump(screen);
+  EXPECT_TRUE(child.finished());
+  EXPECT_EQ(child.waitFd(), -1);
+}
+
 TEST(ChildTerminalTest, OutputLandsFromOurCursorAndTheChildIsReaped) {
   VideoMemory screen;
   screen.cursorRow = 2;
