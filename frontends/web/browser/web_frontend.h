@@ -30,6 +30,7 @@ class WebFrontend final : public Frontend {
 
   void present(const VideoMemory& screen, ScreenCue cue) override;
   void follow(const OutputStep& step) override;
+  bool followsOutput() const override { return true; }  // the live log reads the text as written
   // No child program runs in a page, so `watchFd` is never watched.
   WaitResult wait(KeyQueue& keys, std::optional<Clock::time_point> deadline,
                   int watchFd = -1) override;
