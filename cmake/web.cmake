@@ -17,6 +17,9 @@ endif()
 # Debian's tool is there.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 find_program(BROTLI_PROGRAM brotli)
+# The loader script's local names are shortened by Debian's terser when it is
+# there (a fifth less of the script); Debian's node modules hold what it needs.
+find_program(TERSER_PROGRAM terser)
 set(BUILD_TESTING OFF)
 
 # Exceptions cross every library (the failures and the program's end), and the
@@ -61,6 +64,13 @@ function(zonedial_web_program name main)
   set_target_properties(${name} PROPERTIES SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
                         LINK_DEPENDS "${pre_js};${asyncify_remove}")
+  if(TERSER_PROGRAM)
+    set(script ${PROJECT_BINARY_DIR}/${name}.js)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+              ${TERSER_PROGRAM} ${script} --compress --mangle -o ${script}
+      VERBATIM)
+  endif()
   zonedial_web_compress(${name}_compressed ${PROJECT_BINARY_DIR}/${name}.js
                         ${PROJECT_BINARY_DIR}/${name}.wasm DEPENDS ${name})
   zonedial_web_page(${name}.js ${name}.wasm)
