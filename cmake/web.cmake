@@ -17,12 +17,16 @@ endif()
 # Debian's tool is there.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 find_program(BROTLI_PROGRAM brotli)
+# The loader script's local names are shortened by Debian's terser when it is
+# there (a fifth less of the script); Debian's node modules hold what it needs.
+find_program(TERSER_PROGRAM terser)
 set(BUILD_TESTING OFF)
 
 # Exceptions cross every library (the failures and the program's end), and the
-# module is made small.
-add_compile_options(-fexceptions -Oz)
-add_link_options(-fexceptions -Oz)
+# module is made small: optimised for size as one whole program (-flto), which
+# leaves a sixth less to download.
+add_compile_options(-fexceptions -Oz -flto)
+add_link_options(-fexceptions -Oz -flto)
 
 # The window's key table is over SDL's key codes; Emscripten carries those headers.
 add_library(zd_sdl_headers INTERFACE)
@@ -41,9 +45,15 @@ function(zonedial_web_program name main)
   list(TRANSFORM pre_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js_options)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  # Asyncify instruments every function that may be on the stack when a wait
+  # gives the browser its turn, which it must assume of any that makes an
+  # indirect call; web_asyncify_remove.txt names the library's own functions
+  # (strings, paths, formatting, exceptions) that never call back into ours,
+  # so never wait, and stay as they are.
+  set(asyncify_remove ${PROJECT_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
   target_link_options(${name} PRIVATE
     -sMALLOC=emmalloc
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${asyncify_remove}
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
@@ -53,7 +63,14 @@ function(zonedial_web_program name main)
     ${pre_js_options})
   set_target_properties(${name} PROPERTIES SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-                        LINK_DEPENDS "${pre_js}")
+                        LINK_DEPENDS "${pre_js};${asyncify_remove}")
+  if(TERSER_PROGRAM)
+    set(script ${PROJECT_BINARY_DIR}/${name}.js)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+              ${TERSER_PROGRAM} ${script} --compress --mangle -o ${script}
+      VERBATIM)
+  endif()
   zonedial_web_compress(${name}_compressed ${PROJECT_BINARY_DIR}/${name}.js
                         ${PROJECT_BINARY_DIR}/${name}.wasm DEPENDS ${name})
   zonedial_web_page(${name}.js ${name}.wasm)
