@@ -133,7 +133,9 @@ class RunByteSource : public ByteSource {
 };
 
 TEST(FileItemTest, ItemsReadAlikeInRunsOfAnyLength) {
-  const std::string huge = "\"" + pattern(kItemHeadBytes + 3 * kItemTailBytes + 17) + "\"\r\n";
+  // Appended, not "literal" + string: GCC 12 at -O2 warns falsely of the latter (-Wrestrict).
+  const std::string huge =
+      std::string("\"").append(pattern(kItemHeadBytes + 3 * kItemTailBytes + 17)).append("\"\r\n");
   const std::string texts[] = {
       "\"Hello, world\"\r\n\"two\",\"three\"\r\n",
       "\"open to the end",
