@@ -17,6 +17,15 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$dir/display")"
 }
 
+# need_tools TOOL...: skips the test (status 77, ctest's SKIP_RETURN_CODE)
+# when one of the tools is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+
 # window_test_cleanup: the EXIT trap of a test that runs the program under
 # Xvfb: ends the test's helpers (HELPERS), the program (PID, killed outright,
 # as a test that failed may leave it anywhere) and Xvfb, then removes WORK.

@@ -7,10 +7,7 @@ ZONEDIAL=$1
 CHECK=$2
 . "$(dirname "$0")/xvfb_lib.sh"
 READER="$(cd "$(dirname "$0")/../terminal" && pwd)/key_reader.sh"
-SKIP=77
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
-done
+need_tools Xvfb xdotool xclip
 
 WORK=$(mktemp -d)
 XVFB_PID=

@@ -13,10 +13,7 @@ ZONEDIAL=$1
 CLOSE_WINDOW=$2
 CHECK=$3
 . "$(dirname "$0")/xvfb_lib.sh"
-SKIP=77
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
-done
+need_tools Xvfb xdotool xclip
 
 WORK=$(mktemp -d)
 XVFB_PID=

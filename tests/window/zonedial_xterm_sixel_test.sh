@@ -11,9 +11,7 @@ SETUP=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/xvfb_lib.sh"
 SKIP=77
-for tool in Xvfb xterm xdotool xwd convert python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
-done
+need_tools Xvfb xterm xdotool xwd convert python3
 fc-list 2>/dev/null | grep -qi 'DejaVu Sans Mono' || { echo "SKIP: no DejaVu Sans Mono font"; exit $SKIP; }
 
 WORK=$(mktemp -d)
