@@ -8,49 +8,49 @@ namespace zonedial {
 
 namespace {
 
-const OptionSpec* findOption(std::span<const OptionSpec> table, std::string_view name) {
+const OptionRule* findOption(std::span<const OptionRule> table, std::string_view name) {
   const auto found = std::find_if(table.begin(), table.end(),
-                                  [name](const OptionSpec& spec) { return spec.name == name; });
+                                  [name](const OptionRule& rule) { return rule.name == name; });
   return found == table.end() ? nullptr : &*found;
 }
 
 // One argument at argv[i] that begins with "--" and is not "--" itself.
-Argument optionAt(std::span<const OptionSpec> table, int argc, const char* const* argv, int i) {
+Argument optionAt(std::span<const OptionRule> table, int argc, const char* const* argv, int i) {
   const std::string_view arg(argv[i]);
   const auto equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
-  const OptionSpec* spec = findOption(table, name);
-  if (spec == nullptr) return {Argument::Kind::unknown, arg, {}, i, 1};
-  if (equals != std::string_view::npos && !spec->takesValue) {
-    return {Argument::Kind::valueNotTaken, spec->name, arg.substr(equals + 1), i, 1};
+  const OptionRule* rule = findOption(table, name);
+  if (rule == nullptr) return {Argument::Kind::unknown, arg, {}, i, 1};
+  if (equals != std::string_view::npos && !rule->takesValue) {
+    return {Argument::Kind::valueNotTaken, rule->name, arg.substr(equals + 1), i, 1};
   }
-  if (!spec->takesValue) return {Argument::Kind::option, spec->name, {}, i, 1};
+  if (!rule->takesValue) return {Argument::Kind::option, rule->name, {}, i, 1};
   if (equals != std::string_view::npos) {
-    return {Argument::Kind::option, spec->name, arg.substr(equals + 1), i, 1};
+    return {Argument::Kind::option, rule->name, arg.substr(equals + 1), i, 1};
   }
-  if (i + 1 >= argc) return {Argument::Kind::missingValue, spec->name, {}, i, 1};
-  return {Argument::Kind::option, spec->name, argv[i + 1], i, 2};
+  if (i + 1 >= argc) return {Argument::Kind::missingValue, rule->name, {}, i, 1};
+  return {Argument::Kind::option, rule->name, argv[i + 1], i, 2};
 }
 
 // The option whose letter `arg` ("-h") gives, if any.
-const OptionSpec* letterOption(std::span<const OptionSpec> table, std::string_view arg) {
+const OptionRule* letterOption(std::span<const OptionRule> table, std::string_view arg) {
   if (arg.size() != 2 || arg[0] != '-' || arg[1] == '-') return nullptr;
-  const auto found = std::find_if(table.begin(), table.end(), [arg](const OptionSpec& spec) {
-    return spec.letter != 0 && spec.letter == arg[1];
+  const auto found = std::find_if(table.begin(), table.end(), [arg](const OptionRule& rule) {
+    return rule.letter != 0 && rule.letter == arg[1];
   });
   return found == table.end() ? nullptr : &*found;
 }
 
-std::string helpName(const OptionSpec& spec) {
-  std::string name = spec.letter != 0 ? std::string{'-', spec.letter} + ", " : "    ";
-  name += spec.name;
-  if (spec.takesValue) name.append(" ").append(spec.valueName);
+std::string helpName(const OptionRule& rule) {
+  std::string name = rule.letter != 0 ? std::string{'-', rule.letter} + ", " : "    ";
+  name += rule.name;
+  if (rule.takesValue) name.append(" ").append(rule.valueName);
   return name;
 }
 
 }  // namespace
 
-std::vector<Argument> splitArguments(std::span<const OptionSpec> table, int argc,
+std::vector<Argument> splitArguments(std::span<const OptionRule> table, int argc,
                                      const char* const* argv) {
   std::vector<Argument> arguments;
   arguments.reserve(static_cast<std::size_t>(std::max(argc - 1, 0)));  // a long --check list
@@ -62,9 +62,9 @@ std::vector<Argument> splitArguments(std::span<const OptionSpec> table, int argc
       ++i;
       continue;
     }
-    if (const OptionSpec* spec = optionsEnded ? nullptr : letterOption(table, arg);
-        spec != nullptr && !spec->takesValue) {
-      arguments.push_back({Argument::Kind::option, spec->name, {}, i, 1});
+    if (const OptionRule* rule = optionsEnded ? nullptr : letterOption(table, arg);
+        rule != nullptr && !rule->takesValue) {
+      arguments.push_back({Argument::Kind::option, rule->name, {}, i, 1});
       ++i;
       continue;
     }
@@ -95,13 +95,13 @@ std::string splitComplaint(const Argument& arg) {
   return {};
 }
 
-std::string optionHelp(std::span<const OptionSpec> table) {
+std::string optionHelp(std::span<const OptionRule> table) {
   constexpr std::size_t kColumn = 28;  // where the descriptions begin
   std::string help;
-  for (const OptionSpec& spec : table) {
-    std::string line = "  " + helpName(spec);
+  for (const OptionRule& rule : table) {
+    std::string line = "  " + helpName(rule);
     line.resize(std::max(kColumn, line.size() + 2), ' ');
-    help += line.append(spec.description).append("\n");
+    help += line.append(rule.description).append("\n");
   }
   return help;
 }

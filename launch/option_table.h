@@ -15,7 +15,7 @@
 
 namespace zonedial {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // with its "--"
   bool takesValue = false;
   std::string_view valueName;    // for --help: "DIR"
@@ -41,7 +41,7 @@ struct Argument {
 // The arguments argv[1] to argv[argc - 1] by `table`, in their order. An
 // option that takes a value takes the next argument whatever it is; "--"
 // itself is left out.
-std::vector<Argument> splitArguments(std::span<const OptionSpec> table, int argc,
+std::vector<Argument> splitArguments(std::span<const OptionRule> table, int argc,
                                      const char* const* argv);
 
 // The complaint about an unknown, missingValue or valueNotTaken argument,
@@ -51,6 +51,6 @@ std::string splitComplaint(const Argument& arg);
 
 // The table as --help lists it: "  -h, --help        DESCRIPTION", one line
 // each, the descriptions in one column.
-std::string optionHelp(std::span<const OptionSpec> table);
+std::string optionHelp(std::span<const OptionRule> table);
 
 }  // namespace zonedial

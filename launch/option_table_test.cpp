@@ -8,7 +8,7 @@
 namespace zonedial {
 namespace {
 
-constexpr OptionSpec kTable[] = {
+constexpr OptionRule kTable[] = {
     {"--interface", true, "NAME", "the front-end"},
     {"--help", false, {}, "this help", 'h'},
 };

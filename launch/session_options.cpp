@@ -47,7 +47,7 @@ std::optional<Interface> interfaceNamed(std::string_view name) {
   return std::nullopt;
 }
 
-Information informationAsked(int argc, const char* const* argv, std::span<const OptionSpec> table) {
+Information informationAsked(int argc, const char* const* argv, std::span<const OptionRule> table) {
   for (const Argument& arg : splitArguments(table, argc, argv)) {
     if (arg.kind != Argument::Kind::option) continue;
     if (arg.name == "--help") return Information::help;

@@ -32,7 +32,7 @@ std::optional<Interface> interfaceNamed(std::string_view name);
 // the session's (below), the one-shot answers' (app/one_shot.h) and the
 // working directory's (launch/working_directory.h), so each reader splits
 // the line the same way.
-inline constexpr OptionSpec kZonedialOptions[] = {
+inline constexpr OptionRule kZonedialOptions[] = {
     {"--interface", true, "NAME", "the front-end: terminal, window, teletype, headless"},
     {"--check", false, {}, "tell for each PREFIX whether a call to it is local"},
     {"--list", false, {}, "list every local city with its prefixes"},
@@ -48,7 +48,7 @@ inline constexpr OptionSpec kZonedialOptions[] = {
 // --help (or -h) or --version anywhere on the line, split by `table`: they
 // win over everything else on it, the first of them given.
 enum class Information { none, help, version };
-Information informationAsked(int argc, const char* const* argv, std::span<const OptionSpec> table);
+Information informationAsked(int argc, const char* const* argv, std::span<const OptionRule> table);
 
 // Takes only --interface terminal|window|teletype|headless (or --interface=...), --help,
 // --version and --terminal-report.

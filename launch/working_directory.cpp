@@ -48,7 +48,7 @@ std::string baseProblem(const HomePlace& place) {
 }  // namespace
 
 WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
-                                            std::span<const OptionSpec> table) {
+                                            std::span<const OptionRule> table) {
   WorkingDirectoryChoice choice;
   int kept = 0;  // argv before this is in choice.arguments or taken here
   for (const Argument& arg : splitArguments(table, argc, argv)) {

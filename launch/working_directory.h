@@ -24,15 +24,15 @@ struct WorkingDirectoryChoice {
 };
 
 // The two options, for the table of every program that works in a directory.
-inline constexpr OptionSpec kDirectoryOption = {"--directory", true, "DIR",
+inline constexpr OptionRule kDirectoryOption = {"--directory", true, "DIR",
                                                 "work in DIR: read and write the files there"};
-inline constexpr OptionSpec kHomeDirectoryOption = {
+inline constexpr OptionRule kHomeDirectoryOption = {
     "--home-directory", false, {}, "work in the program's own directory (see below)"};
 
 // Takes --directory DIR (or --directory=DIR) and --home-directory out of the
 // command line, split by the program's `table`; at most one of them.
 WorkingDirectoryChoice takeDirectoryOptions(int argc, const char* const* argv,
-                                            std::span<const OptionSpec> table);
+                                            std::span<const OptionRule> table);
 
 // The program's own directory and the directory that must already be there
 // before it is made: nothing is made above the base, so a HOME that does not

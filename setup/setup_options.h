@@ -16,7 +16,7 @@
 namespace zonedial::setup {
 
 // The setup program's options, in the order --help lists them.
-inline constexpr OptionSpec kSetupOptions[] = {
+inline constexpr OptionRule kSetupOptions[] = {
     {"--interface", true, "NAME", "the dialogue's front-end (as zonedial's)"},
     {"--display", true, "C|E", "the display type: C colour text, E graphics"},
     {"--home", true, "CODE", "the home area (below)"},
