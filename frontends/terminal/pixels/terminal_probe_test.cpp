@@ -75,15 +75,18 @@ TEST(TerminalProbe, ChosenFromTheTerminalsAnswers) {
     FakeTerminal terminal(c.early, c.answer);
     termios before{};
     tcgetattr(terminal.fd(), &before);
+    // A terminal that answers is given a long deadline, so that the reply and
+    // not the clock is seen to end the wait however busy the machine is.
+    const auto deadline = c.attributes ? std::chrono::milliseconds(2000) : kProbeDeadline;
     const auto start = std::chrono::steady_clock::now();
-    const ProbeResult result = probeTerminal(terminal.fd(), terminal.fd(), {});
+    const ProbeResult result = probeTerminal(terminal.fd(), terminal.fd(), {}, deadline);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result.replies.kittyGraphics, c.kitty) << c.name;
     EXPECT_EQ(result.replies.sixel, c.sixel) << c.name;
     EXPECT_EQ(result.replies.attributes, c.attributes) << c.name;
     EXPECT_EQ(result.typed, c.typed) << c.name;
     if (c.attributes) {
-      EXPECT_LT(took, std::chrono::milliseconds(90)) << c.name << ": the DA1 reply ends the wait";
+      EXPECT_LT(took, std::chrono::milliseconds(1000)) << c.name << ": the DA1 reply ends the wait";
     } else {
       EXPECT_GE(took, std::chrono::milliseconds(95)) << c.name;
       EXPECT_LT(took, std::chrono::milliseconds(400)) << c.name;
