@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "frontends/common/announced_tones.h"
 #include "frontends/teletype/own_terminal_child.h"
 #include "platform/codes/cp437.h"
 
@@ -46,33 +47,23 @@ std::string exitInLowerCase(const std::string& line) {
 
 }  // namespace
 
-// The given tone device, with the teletype's words for what it plays.
-class TeletypeFrontend::Tones : public ToneDevice {
+// The given tone device, with the teletype's words for what it plays and
+// its own bell.
+class TeletypeFrontend::Tones : public AnnouncedTones {
  public:
-  Tones(ToneDevice& inner, TeletypeFrontend& owner) : inner_(inner), owner_(owner) {}
+  Tones(ToneDevice& inner, TeletypeFrontend& owner)
+      : AnnouncedTones(inner, [&owner] { owner.write(owner.printer().note(kTunePlays)); }),
+        owner_(owner) {}
 
-  void play(const Tone& tone) override {
-    if (!announced_) owner_.write(owner_.printer().note(kTunePlays));
-    announced_ = true;
-    inner_.play(tone);
-  }
-  int queuedEntries() const override { return inner_.queuedEntries(); }
-  std::chrono::nanoseconds untilNextEnds() const override { return inner_.untilNextEnds(); }
-  void stop() override { inner_.stop(); }
   // One bell per line typed, however many of its keys did not fit.
   void beep() override {
     if (!rang_) owner_.write(std::string(1, kBell));
     rang_ = true;
   }
-
-  // The notes of one tune come together; output between two tunes parts them.
-  void outputMade() { announced_ = false; }
   void lineTyped() { rang_ = false; }
 
  private:
-  ToneDevice& inner_;
   TeletypeFrontend& owner_;
-  bool announced_ = false;
   bool rang_ = false;
 };
 

@@ -6,9 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "frontends/common/announced_tones.h"
 #include "frontends/common/frame_render.h"
-#include "frontends/common/screen_text.h"
 #include "frontends/common/line_printer.h"
+#include "frontends/common/screen_text.h"
 #include "frontends/web/dom_keys.h"
 #include "platform/codes/paste_keys.h"
 
@@ -39,9 +40,8 @@ EM_JS(void, zdShowKeptFrame, (int phase), { Module.zdPage.showKept(phase); });
 
 // New lines (the partial last one included) for the page's log, and the
 // words of the screen shown.
-EM_JS(void, zdSay, (const char* lines, const char* screenWords), {
-  Module.zdPage.say(UTF8ToString(lines), UTF8ToString(screenWords));
-});
+EM_JS(void, zdSay, (const char* lines, const char* screenWords),
+      { Module.zdPage.say(UTF8ToString(lines), UTF8ToString(screenWords)); });
 
 // Resolves on the next key, or after `ms` milliseconds when `ms` >= 0.
 EM_ASYNC_JS(void, zdWaitForEvent, (int ms), {
@@ -70,36 +70,12 @@ int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
   return static_cast<int>(left.count());
 }
 
-// The page's tone device, with the teletype's line at the first note of a
-// tune; output between two tunes parts them.
-class AnnouncedTones final : public ToneDevice {
- public:
-  AnnouncedTones(ToneDevice& inner, LinePrinter& printer, std::string& said)
-      : inner_(inner), printer_(printer), said_(said) {}
-
-  void play(const Tone& tone) override {
-    if (!announced_) said_ += printer_.note(kTunePlays);
-    announced_ = true;
-    inner_.play(tone);
-  }
-  int queuedEntries() const override { return inner_.queuedEntries(); }
-  std::chrono::nanoseconds untilNextEnds() const override { return inner_.untilNextEnds(); }
-  void stop() override { inner_.stop(); }
-  void beep() override { inner_.beep(); }
-
-  void outputMade() { announced_ = false; }
-
- private:
-  ToneDevice& inner_;
-  LinePrinter& printer_;
-  std::string& said_;
-  bool announced_ = false;
-};
-
 }  // namespace
 
 struct WebFrontend::Impl {
-  explicit Impl(ToneDevice& t) : tones(t, printer, unsaid), frame(kFramePixels) {}
+  // The teletype's line at the first note of a tune.
+  explicit Impl(ToneDevice& t)
+      : tones(t, [this] { unsaid += printer.note(kTunePlays); }), frame(kFramePixels) {}
 
   void draw() {
     const int at = phase.on ? 1 : 0;
