@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole CI run (scripts/test) on CORES processors (default 2: the first
 # ones this shell may use, so `taskset -c 4-7 bench/ci_time.sh` runs on 4 and
-# 5), in a fresh copy of the committed tree, so nothing is built already: the
+# 5), in a fresh clone of the committed tree, so nothing is built already: the
 # wall time of each step and of the whole. On a shared machine the figures
 # include the others' load; it is printed with them.
 # Usage: bench/ci_time.sh [CORES] [COMMIT]
@@ -18,11 +18,12 @@ cpus=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
 [ "$(tr ',' '\n' <<<"$cpus" | wc -l)" -eq "$cores" ] || bench_fail "only the processors $cpus are free for $cores cores"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-git archive "$commit" | tar -x -C "$work"
+# A clone, as CI has: the package step clones the tree again.
+git clone -q --no-checkout "$PWD" "$work/tree" && git -C "$work/tree" checkout -q --detach "$commit"
 echo "CI run of $(git rev-parse --short "$commit") on $cores cores ($cpus), load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 # nproc follows the affinity, so scripts/test runs $cores jobs.
-(cd "$work" && taskset -c "$cpus" bash scripts/test) >"$work/log" 2>&1 || {
+(cd "$work/tree" && taskset -c "$cpus" bash scripts/test) >"$work/log" 2>&1 || {
   tail -40 "$work/log"
   echo "scripts/test failed"
   exit 1
