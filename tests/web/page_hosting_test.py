@@ -115,13 +115,7 @@ def failure_after(browser, url, action=None, timeout=15):
     if action:
         wait_until(browser, AT_PROMPT, timeout=timeout)
         browser.evaluate("(() => { try { %s } catch (e) {} })()" % action)
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        text = browser.evaluate(FAILURE_SHOWN)
-        if text:
-            return text
-        time.sleep(0.05)
-    return None
+    return wait_until(browser, FAILURE_SHOWN, timeout=timeout) or None
 
 
 # Failures made while the program waits at the prompt, and what the page must say.

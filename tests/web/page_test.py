@@ -197,10 +197,12 @@ def run_visit(browser, oracle, steps, url):
 
 
 def wait_until(browser, expression, timeout=10.0, session=True):
+    """The expression's first true value within `timeout` seconds, else False."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate(expression, session=session):
-            return True
+        value = browser.evaluate(expression, session=session)
+        if value:
+            return value
         time.sleep(0.02)
     return False
 
