@@ -19,7 +19,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import STRICT_CSP, Browser, Server  # noqa: E402
-from page_test import FAILURES, PAGE_DREW, check, wait_until  # noqa: E402
+from page_test import PAGE_DREW, check, finish, wait_until  # noqa: E402
 
 AT_PROMPT = PAGE_DREW + " && Module.zdPage.waiting"
 # The failure message, shown on the screen with its Reload button.
@@ -160,11 +160,7 @@ def main():
         test_manifest(server)
     test_strict_policy_and_offline(build_web)
     test_failures(build_web)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("page hosting: passed")
-    return 0
+    return finish("page hosting: passed")
 
 
 if __name__ == "__main__":

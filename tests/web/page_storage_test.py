@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, Server  # noqa: E402
-from page_test import FAILURES, PAGE_DREW, STORED_FILE, check, type_keys, wait_until  # noqa: E402
+from page_test import PAGE_DREW, STORED_FILE, check, finish, type_keys, wait_until  # noqa: E402
 
 DIR = "/home/web/zonedial/"
 NEW_PAGE = "!window.zdOldPage && "  # not the page a reload leaves
@@ -142,11 +142,7 @@ def main():
         test_two_tabs(server)
     with Server(build_web) as server:
         test_reload_after_enter(server)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("page storage: passed")
-    return 0
+    return finish("page storage: passed")
 
 
 if __name__ == "__main__":

@@ -384,12 +384,27 @@ def check_tune(played, oracle):
               (i, offset, starts[i] - starts[0]))
 
 
+def set_up_work(scratch, setup_program):
+    """The working directory in `scratch`, set up for a colour screen at home in Santa Ana."""
+    work = os.path.join(scratch, "work")
+    os.mkdir(work)
+    subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+    return work
+
+
+def finish(passed):
+    """A page test's exit status, after a count of its failures or `passed`."""
+    if FAILURES:
+        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
+        return 1
+    print(passed)
+    return 0
+
+
 def main():
     build_web, oracle_program, setup_program = map(os.path.abspath, sys.argv[1:4])
     with tempfile.TemporaryDirectory(prefix="zd-web-test-") as scratch:
-        work = os.path.join(scratch, "work")
-        os.mkdir(work)
-        subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+        work = set_up_work(scratch, setup_program)
         first = Oracle(oracle_program, work, "".join(k for k, _ in FIRST_VISIT), scratch)
         with open(os.path.join(work, "UP.TXT"), "wb") as f:
             f.write(UPLOADED)
@@ -402,11 +417,7 @@ def main():
         with Server(build_web) as server:
             test_visits(server, (first, second, setup, graphics), scratch)
         access_checks.run(sys.modules[__name__], build_web, first)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("web page: passed")
-    return 0
+    return finish("web page: passed")
 
 
 if __name__ == "__main__":
