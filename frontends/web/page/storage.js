@@ -166,8 +166,7 @@
       status = document.createElement('p');
       status.id = 'save-status';
       status.setAttribute('role', 'alert');
-      var below = document.getElementById('below') || document.body;
-      below.prepend(status);
+      document.body.prepend(status);
     }
     status.textContent = text + '. The files of this visit may not be kept.';
   };
