@@ -198,7 +198,7 @@ def check_styled(t, browser):
     style = browser.evaluate("""(() => {
       const s = e => getComputedStyle(document.getElementById(e));
       return [getComputedStyle(document.body).backgroundColor, s('screen').imageRendering,
-              s('typing').opacity, s('lines').position, window.zdRefused];
+              s('typing').opacity, s('lines').position, window.zdViolations];
     })()""")
     t.check(style == ["rgb(0, 0, 0)", "pixelated", "0", "absolute", []],
             "under the strict policy the page is styled %r" % style)
@@ -208,9 +208,7 @@ def test_desktop(t, build_web, oracle):
     with Server(build_web, csp=STRICT_CSP) as server, \
             Browser() as browser:
         browser.call("Page.enable")
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
-            "window.zdRefused = []; document.addEventListener('securitypolicyviolation', "
-            "e => window.zdRefused.push(e.violatedDirective + ' ' + e.blockedURI));"))
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=t.RECORD_VIOLATIONS)
         browser.call("Page.navigate", url=server.url)
         if not t.wait_for_frame(browser, oracle, 4, timeout=30):
             return

@@ -19,7 +19,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import STRICT_CSP, Browser, Server  # noqa: E402
-from page_test import PAGE_DREW, check, finish, wait_until  # noqa: E402
+from page_test import PAGE_DREW, RECORD_VIOLATIONS, check, finish, wait_until  # noqa: E402
 
 AT_PROMPT = PAGE_DREW + " && Module.zdPage.waiting"
 # The failure message, shown on the screen with its Reload button.
@@ -30,9 +30,6 @@ FAILURE_SHOWN = """(() => {
   const seen = r.width > 0 && r.top >= 0 && r.bottom <= innerHeight && !!b && b.offsetWidth > 0;
   return seen ? box.textContent : null;
 })()"""
-RECORD_VIOLATIONS = """window.zdViolations = [];
-document.addEventListener('securitypolicyviolation',
-  e => window.zdViolations.push(e.effectiveDirective + ' ' + e.blockedURI));"""
 
 
 def fetch(url, encodings):

@@ -13,11 +13,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, Server  # noqa: E402
-from page_test import PAGE_DREW, STORED_FILE, check, finish, type_keys, wait_until  # noqa: E402
+from page_test import IDLE, PAGE_DREW, STORED_FILE, check, finish, type_keys, wait_until  # noqa: E402
 
 DIR = "/home/web/zonedial/"
 NEW_PAGE = "!window.zdOldPage && "  # not the page a reload leaves
-IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
 COUNT_PERSIST = """window.zdPersistAsked = 0;
 const persist = navigator.storage.persist.bind(navigator.storage);
 navigator.storage.persist = () => { window.zdPersistAsked++; return persist(); };"""

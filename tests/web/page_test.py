@@ -68,6 +68,12 @@ SETUP = [("R\r", [1]), ("E\r", [2]), ("I\r", [3]), ("Y\r", [])]
 UPLOADED = b'"uploaded line"\r\n'
 
 PAGE_DREW = "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"
+# The program waits (its own file syncs are done by then) and no save of the page's is under way.
+IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
+# Run before the page's scripts: what its Content-Security-Policy refuses, in window.zdViolations.
+RECORD_VIOLATIONS = """window.zdViolations = [];
+document.addEventListener('securitypolicyviolation',
+  e => window.zdViolations.push(e.effectiveDirective + ' ' + e.blockedURI));"""
 
 CANVAS_HASH = """(async () => {
   const c = document.getElementById('screen');
@@ -210,7 +216,7 @@ def wait_until(browser, expression, timeout=10.0, session=True):
 def files_saved(browser):
     """The program waits (its own file syncs are done by then) and no save of
     the page's is under way."""
-    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.saving()")
+    return wait_until(browser, IDLE)
 
 
 def frames_while_waiting(browser, seconds):
