@@ -233,11 +233,7 @@ def check_layout(t, browser, width, height):
     """Nothing off the page: no sideways scroll, the whole screen in view,
     the keypad's keys in view and at least 44 px, the screen smooth below 1x."""
     phone(browser, width, height)
-    deadline = time.monotonic() + 5
-    got = browser.evaluate(LAYOUT)
-    while time.monotonic() < deadline and got["width"] != width:
-        time.sleep(0.05)
-        got = browser.evaluate(LAYOUT)
+    t.wait_until(browser, "innerWidth === %d" % width, timeout=5)
     time.sleep(0.1)
     got = browser.evaluate(LAYOUT)
     size = "%dx%d" % (width, height)
