@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from devtools import Browser, Server  # noqa: E402
+from page_test import wait_until  # noqa: E402
 
 RUNS = 5
 # DevTools' Fast 3G: 562.5 ms of latency, 1.6 Mb/s down and 750 kb/s up, each at 90 %.
@@ -39,13 +40,10 @@ def sizes(build_web):
 
 
 def wait_for(browser, expression, timeout=60):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = browser.evaluate(expression)
-        if value:
-            return value
-        time.sleep(0.01)
-    raise RuntimeError("timed out waiting for " + expression)
+    value = wait_until(browser, expression, timeout=timeout)
+    if not value:
+        raise RuntimeError("timed out waiting for " + expression)
+    return value
 
 
 FIRST_FRAME = "window.Module && Module.zdPage && Module.zdPage.firstFrameAt"

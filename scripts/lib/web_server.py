@@ -106,14 +106,19 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(*args)
 
 
+def listener(directory, bind="127.0.0.1", port=0, csp=None, quiet=False):
+    """An http server of `directory` on `bind`:`port` (0: a free one), not yet serving."""
+    handler = functools.partial(
+        type("Handler", (PageHandler,), {"csp": csp, "quiet": quiet}), directory=directory)
+    return http.server.ThreadingHTTPServer((bind, port), handler)
+
+
 class Server:
     """Serves `directory` on 127.0.0.1 at `port` (0: a free one) in a thread,
     for the length of a `with` block."""
 
     def __init__(self, directory, port=0, csp=None, quiet=True):
-        handler = functools.partial(
-            type("Handler", (PageHandler,), {"csp": csp, "quiet": quiet}), directory=directory)
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._httpd = listener(directory, port=port, csp=csp, quiet=quiet)
         self.url = "http://127.0.0.1:%d/" % self._httpd.server_address[1]
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
 
@@ -140,10 +145,7 @@ def main():
     parser.add_argument("--csp", action="store_true",
                         help="send Content-Security-Policy: " + STRICT_CSP)
     args = parser.parse_args()
-    handler = functools.partial(
-        type("Handler", (PageHandler,), {"csp": STRICT_CSP if args.csp else None}),
-        directory=args.directory)
-    httpd = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
+    httpd = listener(args.directory, args.bind, args.port, STRICT_CSP if args.csp else None)
     print("Serving %s on http://%s:%d/ (Ctrl-C stops)%s" %
           (args.directory, args.bind, httpd.server_address[1],
            " with a strict Content-Security-Policy" if args.csp else ""), flush=True)

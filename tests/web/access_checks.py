@@ -65,9 +65,6 @@ KEYS = [
     ("PgDn", "PageDown", "PageDown", 0, 0, 0, False),
 ]
 
-LABEL = "document.getElementById('screen').getAttribute('aria-label') || ''"
-
-
 def axe_violations(browser):
     """axe-core's violations on the page as it is, one line each."""
     with open(AXE, encoding="utf-8") as f:
@@ -126,6 +123,14 @@ def check_screen_reader(t, browser, oracle):
     t.wait_for_frame(browser, oracle, 6)
 
 
+def press(browser, key, code, vk, modifiers=0, **down):
+    """A key pressed and let go, as the browser's input gives it (`down`: more of the press)."""
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code,
+                 windowsVirtualKeyCode=vk, modifiers=modifiers, **down)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                 windowsVirtualKeyCode=vk, modifiers=modifiers)
+
+
 def check_keys(t, browser):
     """The keys table, then Tab really moving the focus on and back."""
     taken = {}
@@ -136,16 +141,10 @@ def check_keys(t, browser):
     print("keys taken: %s" % " ".join(n for n, v in taken.items() if v))
     print("keys left to the browser: %s" % " ".join(n for n, v in taken.items() if not v))
     active = "document.activeElement.id"
-    browser.call("Input.dispatchKeyEvent", type="keyDown", key="Tab", code="Tab",
-                 windowsVirtualKeyCode=9)
-    browser.call("Input.dispatchKeyEvent", type="keyUp", key="Tab", code="Tab",
-                 windowsVirtualKeyCode=9)
+    press(browser, "Tab", "Tab", 9)
     moved = browser.evaluate(active)
     t.check(moved not in ("typing", ""), "Tab left the focus on %r" % moved)
-    browser.call("Input.dispatchKeyEvent", type="keyDown", key="Tab", code="Tab",
-                 windowsVirtualKeyCode=9, modifiers=8)
-    browser.call("Input.dispatchKeyEvent", type="keyUp", key="Tab", code="Tab",
-                 windowsVirtualKeyCode=9, modifiers=8)
+    press(browser, "Tab", "Tab", 9, modifiers=8)
     t.check(browser.evaluate(active) == "typing", "Shift+Tab did not come back to the input")
 
 
@@ -155,10 +154,7 @@ def check_paste_and_copy(t, browser, oracle, url):
     browser.call("Browser.grantPermissions", origin=url.rstrip("/"), session=False,
                  permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
     browser.evaluate("navigator.clipboard.writeText('241\\nnot this line')")
-    browser.call("Input.dispatchKeyEvent", type="keyDown", key="v", code="KeyV",
-                 windowsVirtualKeyCode=86, modifiers=2, commands=["paste"])
-    browser.call("Input.dispatchKeyEvent", type="keyUp", key="v", code="KeyV",
-                 windowsVirtualKeyCode=86, modifiers=2)
+    press(browser, "v", "KeyV", 86, modifiers=2, commands=["paste"])
     t.type_keys(browser, "\r")
     t.wait_for_frame(browser, oracle, 5)
     browser.evaluate("document.getElementById('copy-screen').click()")
@@ -170,9 +166,7 @@ def check_paste_and_copy(t, browser, oracle, url):
             "Copy screen gave %d lines: %r" % (len(lines), text[:200]))
     t.wait_for_frame(browser, oracle, 6)
     browser.evaluate("navigator.clipboard.writeText(''); Module.zdPage.copied = null")
-    for kind in ("keyDown", "keyUp"):
-        browser.call("Input.dispatchKeyEvent", type=kind, key="C", code="KeyC",
-                     windowsVirtualKeyCode=67, modifiers=2 | 8)
+    press(browser, "C", "KeyC", 67, modifiers=2 | 8)
     t.check(t.wait_until(browser, copied + " !== null"), "Ctrl+Shift+C copied nothing")
     text = browser.evaluate("navigator.clipboard.readText()") or ""
     t.check("What are the first 3 digits?" in text, "Ctrl+Shift+C gave %r" % text[:200])
@@ -182,9 +176,7 @@ def check_break_and_start_again(t, browser, oracle):
     """Ctrl+C ends with *Break*; Start again brings the prompt back, with the
     settings still read from the files, and no reload."""
     browser.evaluate("window.zdNotReloaded = true")
-    for kind in ("keyDown", "keyUp"):
-        browser.call("Input.dispatchKeyEvent", type=kind, key="c", code="KeyC",
-                     windowsVirtualKeyCode=67, modifiers=2)
+    press(browser, "c", "KeyC", 67, modifiers=2)
     t.check(t.wait_until(browser, "Module.zdPage.ended !== null && "
                                   "!document.getElementById('ended').hidden"),
             "Ctrl+C did not end the program")
@@ -206,7 +198,7 @@ def check_styled(t, browser):
     style = browser.evaluate("""(() => {
       const s = e => getComputedStyle(document.getElementById(e));
       return [getComputedStyle(document.body).backgroundColor, s('screen').imageRendering,
-              s('typing').opacity, s('lines').position, window.zdRefused];
+              s('typing').opacity, s('lines').position, window.zdViolations];
     })()""")
     t.check(style == ["rgb(0, 0, 0)", "pixelated", "0", "absolute", []],
             "under the strict policy the page is styled %r" % style)
@@ -216,9 +208,7 @@ def test_desktop(t, build_web, oracle):
     with Server(build_web, csp=STRICT_CSP) as server, \
             Browser() as browser:
         browser.call("Page.enable")
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
-            "window.zdRefused = []; document.addEventListener('securitypolicyviolation', "
-            "e => window.zdRefused.push(e.violatedDirective + ' ' + e.blockedURI));"))
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=t.RECORD_VIOLATIONS)
         browser.call("Page.navigate", url=server.url)
         if not t.wait_for_frame(browser, oracle, 4, timeout=30):
             return
@@ -243,11 +233,7 @@ def check_layout(t, browser, width, height):
     """Nothing off the page: no sideways scroll, the whole screen in view,
     the keypad's keys in view and at least 44 px, the screen smooth below 1x."""
     phone(browser, width, height)
-    deadline = time.monotonic() + 5
-    got = browser.evaluate(LAYOUT)
-    while time.monotonic() < deadline and got["width"] != width:
-        time.sleep(0.05)
-        got = browser.evaluate(LAYOUT)
+    t.wait_until(browser, "innerWidth === %d" % width, timeout=5)
     time.sleep(0.1)
     got = browser.evaluate(LAYOUT)
     size = "%dx%d" % (width, height)

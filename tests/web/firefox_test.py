@@ -8,7 +8,6 @@ still there after a reload.
 Usage: firefox_test.py BUILD_WEB_DIR ORACLE_PROGRAM SETUP_PROGRAM"""
 
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -56,17 +55,11 @@ def run(browser, oracle, url):
 def main():
     build_web, oracle_program, setup_program = map(os.path.abspath, sys.argv[1:4])
     with tempfile.TemporaryDirectory(prefix="zd-firefox-test-") as scratch:
-        work = os.path.join(scratch, "work")
-        os.mkdir(work)
-        subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+        work = page_test.set_up_work(scratch, setup_program)
         oracle = page_test.Oracle(oracle_program, work, "".join(k for k, _ in VISIT), scratch)
         with Server(build_web) as server, Firefox() as browser:
             run(browser, oracle, server.url)
-    if page_test.FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(page_test.FAILURES)))
-        return 1
-    print("web page in Firefox: passed")
-    return 0
+    return page_test.finish("web page in Firefox: passed")
 
 
 if __name__ == "__main__":

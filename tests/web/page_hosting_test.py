@@ -19,7 +19,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import STRICT_CSP, Browser, Server  # noqa: E402
-from page_test import FAILURES, PAGE_DREW, check, wait_until  # noqa: E402
+from page_test import PAGE_DREW, RECORD_VIOLATIONS, check, finish, wait_until  # noqa: E402
 
 AT_PROMPT = PAGE_DREW + " && Module.zdPage.waiting"
 # The failure message, shown on the screen with its Reload button.
@@ -30,9 +30,6 @@ FAILURE_SHOWN = """(() => {
   const seen = r.width > 0 && r.top >= 0 && r.bottom <= innerHeight && !!b && b.offsetWidth > 0;
   return seen ? box.textContent : null;
 })()"""
-RECORD_VIOLATIONS = """window.zdViolations = [];
-document.addEventListener('securitypolicyviolation',
-  e => window.zdViolations.push(e.effectiveDirective + ' ' + e.blockedURI));"""
 
 
 def fetch(url, encodings):
@@ -115,13 +112,7 @@ def failure_after(browser, url, action=None, timeout=15):
     if action:
         wait_until(browser, AT_PROMPT, timeout=timeout)
         browser.evaluate("(() => { try { %s } catch (e) {} })()" % action)
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        text = browser.evaluate(FAILURE_SHOWN)
-        if text:
-            return text
-        time.sleep(0.05)
-    return None
+    return wait_until(browser, FAILURE_SHOWN, timeout=timeout) or None
 
 
 # Failures made while the program waits at the prompt, and what the page must say.
@@ -166,11 +157,7 @@ def main():
         test_manifest(server)
     test_strict_policy_and_offline(build_web)
     test_failures(build_web)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("page hosting: passed")
-    return 0
+    return finish("page hosting: passed")
 
 
 if __name__ == "__main__":

@@ -13,16 +13,20 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, Server  # noqa: E402
-from page_test import FAILURES, PAGE_DREW, STORED_FILE, check, type_keys, wait_until  # noqa: E402
+from page_test import IDLE, PAGE_DREW, STORED_FILE, check, finish, type_keys, wait_until  # noqa: E402
 
 DIR = "/home/web/zonedial/"
 NEW_PAGE = "!window.zdOldPage && "  # not the page a reload leaves
-IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
 COUNT_PERSIST = """window.zdPersistAsked = 0;
 const persist = navigator.storage.persist.bind(navigator.storage);
 navigator.storage.persist = () => { window.zdPersistAsked++; return persist(); };"""
 ELSEWHERE = ("(() => { const n = document.getElementById('elsewhere');"
              " return !!n && !n.hidden && n.textContent.includes('open in another tab'); })()")
+
+
+def saved(name):
+    """True in the page once a save of the page has written `name`."""
+    return "Module.zdPage.written.some(w => w.includes('%s%s'))" % (DIR, name)
 
 
 def stored(browser, name, session=True):
@@ -69,7 +73,7 @@ def test_two_tabs(server):
         check(browser.evaluate("Module.zdPage.frames", session=second) == 0,
               "tab B runs the program beside tab A")
         write_message(browser, "A.TXT", ["from tab A"])
-        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sA.TXT'))" % DIR)
+        check(wait_until(browser, saved("A.TXT"))
               and wait_until(browser, IDLE), "tab A did not save A.TXT")
         check(browser.evaluate("Module.zdPage.written.at(-1).every(p => p.includes('A.TXT'))"),
               "a save of A.TXT wrote more: %r" % browser.evaluate("Module.zdPage.written.at(-1)"))
@@ -81,8 +85,7 @@ def test_two_tabs(server):
         check(browser.evaluate("FS.readFile('%sA.TXT').length" % DIR, session=second) > 0,
               "tab B does not see A.TXT")
         write_message(browser, "B.TXT", ["from tab B"], session=second)
-        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sB.TXT'))" % DIR,
-                         session=second), "tab B did not save B.TXT")
+        check(wait_until(browser, saved("B.TXT"), session=second), "tab B did not save B.TXT")
         # Keys in tab A reach nothing now, and what tab A held is not written back.
         write_message(browser, "C.TXT", ["from tab A again"])
         time.sleep(0.5)
@@ -102,7 +105,7 @@ def test_reload_after_enter(server):
         check(browser.evaluate("window.zdPersistAsked") == 1,
               "the page asked %r times to keep its storage" % browser.evaluate("window.zdPersistAsked"))
         write_message(browser, "R.TXT", ["first"], end=False)
-        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sR.TXT'))" % DIR)
+        check(wait_until(browser, saved("R.TXT"))
               and wait_until(browser, IDLE), "the first line was not saved")
         browser.evaluate("window.zdOldPage = true")
         type_keys(browser, "second\r")
@@ -115,7 +118,7 @@ def test_reload_after_enter(server):
         # The message ended, leaving asks nothing.
         check(wait_until(browser, IDLE), "the reloaded page is not idle")
         write_message(browser, "S.TXT", ["done"])
-        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sS.TXT'))" % DIR)
+        check(wait_until(browser, saved("S.TXT"))
               and wait_until(browser, IDLE), "S.TXT was not saved")
         # The database closed under the page (site data cleared): the save
         # that fails says so, and the next one opens it again.
@@ -125,7 +128,7 @@ def test_reload_after_enter(server):
                                   " && Module.zdPage.saveError.startsWith('Saving the files failed')"),
               "a failed save is not shown on the page")
         write_message(browser, "U.TXT", ["kept"])
-        check(wait_until(browser, "Module.zdPage.written.some(w => w.includes('%sU.TXT'))" % DIR)
+        check(wait_until(browser, saved("U.TXT"))
               and wait_until(browser, IDLE), "the save after a failed one did not write")
         check(stored(browser, "T.TXT") == b'"lost"\r\n',
               "the next save did not write what the failed one could not: %r" % stored(browser, "T.TXT"))
@@ -142,11 +145,7 @@ def main():
         test_two_tabs(server)
     with Server(build_web) as server:
         test_reload_after_enter(server)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("page storage: passed")
-    return 0
+    return finish("page storage: passed")
 
 
 if __name__ == "__main__":

@@ -68,6 +68,12 @@ SETUP = [("R\r", [1]), ("E\r", [2]), ("I\r", [3]), ("Y\r", [])]
 UPLOADED = b'"uploaded line"\r\n'
 
 PAGE_DREW = "typeof Module !== 'undefined' && !!Module.zdPage && Module.zdPage.frames > 0"
+# The program waits (its own file syncs are done by then) and no save of the page's is under way.
+IDLE = "Module.zdPage.waiting && !Module.zdPage.saving()"
+# Run before the page's scripts: what its Content-Security-Policy refuses, in window.zdViolations.
+RECORD_VIOLATIONS = """window.zdViolations = [];
+document.addEventListener('securitypolicyviolation',
+  e => window.zdViolations.push(e.effectiveDirective + ' ' + e.blockedURI));"""
 
 CANVAS_HASH = """(async () => {
   const c = document.getElementById('screen');
@@ -197,10 +203,12 @@ def run_visit(browser, oracle, steps, url):
 
 
 def wait_until(browser, expression, timeout=10.0, session=True):
+    """The expression's first true value within `timeout` seconds, else False."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate(expression, session=session):
-            return True
+        value = browser.evaluate(expression, session=session)
+        if value:
+            return value
         time.sleep(0.02)
     return False
 
@@ -208,7 +216,7 @@ def wait_until(browser, expression, timeout=10.0, session=True):
 def files_saved(browser):
     """The program waits (its own file syncs are done by then) and no save of
     the page's is under way."""
-    return wait_until(browser, "Module.zdPage.waiting && !Module.zdPage.saving()")
+    return wait_until(browser, IDLE)
 
 
 def frames_while_waiting(browser, seconds):
@@ -382,12 +390,27 @@ def check_tune(played, oracle):
               (i, offset, starts[i] - starts[0]))
 
 
+def set_up_work(scratch, setup_program):
+    """The working directory in `scratch`, set up for a colour screen at home in Santa Ana."""
+    work = os.path.join(scratch, "work")
+    os.mkdir(work)
+    subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+    return work
+
+
+def finish(passed):
+    """A page test's exit status, after a count of its failures or `passed`."""
+    if FAILURES:
+        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
+        return 1
+    print(passed)
+    return 0
+
+
 def main():
     build_web, oracle_program, setup_program = map(os.path.abspath, sys.argv[1:4])
     with tempfile.TemporaryDirectory(prefix="zd-web-test-") as scratch:
-        work = os.path.join(scratch, "work")
-        os.mkdir(work)
-        subprocess.run([setup_program, "--display", "C", "--home", "SA"], cwd=work, check=True)
+        work = set_up_work(scratch, setup_program)
         first = Oracle(oracle_program, work, "".join(k for k, _ in FIRST_VISIT), scratch)
         with open(os.path.join(work, "UP.TXT"), "wb") as f:
             f.write(UPLOADED)
@@ -400,11 +423,7 @@ def main():
         with Server(build_web) as server:
             test_visits(server, (first, second, setup, graphics), scratch)
         access_checks.run(sys.modules[__name__], build_web, first)
-    if FAILURES:
-        print("%s: %d failure(s)" % (os.path.basename(sys.argv[0]), len(FAILURES)))
-        return 1
-    print("web page: passed")
-    return 0
+    return finish("web page: passed")
 
 
 if __name__ == "__main__":

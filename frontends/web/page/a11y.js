@@ -21,7 +21,6 @@
         openLine = document.createElement('p');
         openLine.textContent = part;
         log.appendChild(openLine);
-        page.lines++;
       }
       if (!last) openLine = null;
     });

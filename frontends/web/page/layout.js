@@ -14,11 +14,12 @@
   // below that the screen shrinks smoothly to the width (and, on its side,
   // to the height too), so no part of it is out of reach.
   function fit() {
-    root.classList.toggle('compact', compact());
+    var small = compact();
+    root.classList.toggle('compact', small);
     var keypad = document.getElementById('keypad');
-    if (keypad) keypad.hidden = !root.classList.contains('compact');
+    if (keypad) keypad.hidden = !small;
     var box = document.getElementById('screen-box');
-    var beside = root.classList.contains('compact') && window.innerWidth > window.innerHeight;
+    var beside = small && window.innerWidth > window.innerHeight;
     var width = box ? box.clientWidth : window.innerWidth;
     var height = window.innerHeight - 8;
     if (!beside) {

@@ -17,15 +17,17 @@
     return text;
   }
 
+  function compileWhole(response, imports) {
+    return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+  }
+
   function compile(response, imports) {
-    if (!WebAssembly.instantiateStreaming) {
-      return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
-    }
+    if (!WebAssembly.instantiateStreaming) return compileWhole(response, imports);
     var copy = response.clone();
     return WebAssembly.instantiateStreaming(response, imports).catch(function(error) {
       // A server that does not call it application/wasm: compile it whole.
       if (!(error instanceof TypeError)) throw error;
-      return copy.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      return compileWhole(copy, imports);
     });
   }
 

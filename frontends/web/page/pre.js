@@ -18,7 +18,6 @@
     images: [null, null],  // the blink's off and on pictures of the screen shown
     firstFrameAt: null,  // milliseconds from navigation to the first frame
     startAgain: null,  // while the program has ended: runs it again
-    lines: 0,          // lines in the log so far
   };
   Module.zdPage = page;
   page.storage = new Module.zdStorage(page);

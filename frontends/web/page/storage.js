@@ -47,8 +47,7 @@
     this.known = {};      // path -> fingerprint as IndexedDB holds it for this tab
     this.writable = false;
     this.pending = 0;     // transactions not yet complete
-    page.saves = 0;        // finished saves that wrote or removed something
-    page.written = [];     // the paths each of those saves wrote or removed, for the tests
+    page.written = [];     // the paths each finished save wrote or removed, for the tests
     page.saveError = null;
     page.elsewhere = false;
   }
@@ -166,8 +165,7 @@
       status = document.createElement('p');
       status.id = 'save-status';
       status.setAttribute('role', 'alert');
-      var below = document.getElementById('below') || document.body;
-      below.prepend(status);
+      document.body.prepend(status);
     }
     status.textContent = text + '. The files of this visit may not be kept.';
   };
@@ -242,7 +240,6 @@
       }
       transaction.oncomplete = function() {
         self.pending--;
-        self.page.saves++;
         self.page.written.push(changes.put.concat(
             changes.removed.map(function(path) { return '-' + path; })));
       };
