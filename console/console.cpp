@@ -269,11 +269,7 @@ struct Console::Impl {
 
   void changed() { outputSinceKeyCue = true; }
 
-  // The front-end is handed the screen with its rows in order.
-  void show(platform::ScreenCue cue) {
-    screen.settle();
-    frontend.present(screen, cue);
-  }
+  void show(platform::ScreenCue cue) { platform::presentSettled(frontend, screen, cue); }
 
   // Lines written to files are synced, once for all, before the program
   // shows the screen and waits for the user; not while keys typed or piped

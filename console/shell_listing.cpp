@@ -16,8 +16,7 @@ void writeLine(ShellSession& s, std::string_view line) {
 }  // namespace
 
 void waitForAnyKey(ShellSession& s) {
-  s.screen.settle();
-  s.frontend.present(s.screen, {platform::ScreenEvent::key});
+  platform::presentSettled(s.frontend, s.screen, {platform::ScreenEvent::key});
   while (s.keys.empty()) {
     auto result = s.frontend.wait(s.keys, std::nullopt);
     if (result.endsProgram() || (s.keys.empty() && result.inputEnded)) return;
@@ -43,8 +42,7 @@ void runWideListing(ShellSession& s) {
     waitForAnyKey(s);
     s.text.lineEnd();
   }
-  s.screen.settle();
-  s.frontend.present(s.screen, {platform::ScreenEvent::child});
+  platform::presentSettled(s.frontend, s.screen, {platform::ScreenEvent::child});
 }
 
 }  // namespace zonedial

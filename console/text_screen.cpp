@@ -26,6 +26,11 @@ void TextScreen::blankCell(platform::Cell& cell) const {
                         false};
 }
 
+platform::Cell TextScreen::writtenCell(uint8_t character) const {
+  return platform::Cell{character, static_cast<uint8_t>(foreground_),
+                        static_cast<uint8_t>(background_), true};
+}
+
 void TextScreen::tell(platform::OutputStep::Kind kind, uint8_t character) {
   if (told_ == nullptr) return;
   platform::OutputStep step;
@@ -51,8 +56,7 @@ void TextScreen::moveCursor(int row, int column) {
 
 void TextScreen::setCell(int row, int column, uint8_t character) {
   auto& cell = vm_.cell(row, column);
-  cell = platform::Cell{character, static_cast<uint8_t>(foreground_),
-                        static_cast<uint8_t>(background_), true};
+  cell = writtenCell(character);
   if (vm_.mode == 8) platform::drawGlyph8x8(vm_, row, column, character, foreground_);
 }
 
@@ -73,8 +77,7 @@ void TextScreen::write(std::string_view text) {
     for (char c : text) putCharacter(static_cast<uint8_t>(c));
     return;
   }
-  const platform::Cell pen{' ', static_cast<uint8_t>(foreground_),
-                           static_cast<uint8_t>(background_), true};
+  const platform::Cell pen = writtenCell(' ');
   while (!text.empty()) {
     if (vm_.cursorColumn > kColumns) {
       vm_.cursorColumn = 1;

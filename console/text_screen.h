@@ -54,6 +54,8 @@ class TextScreen {
 
  private:
   void blankCell(platform::Cell& cell) const;
+  // The cell the text puts for `character`, in the colours in force.
+  platform::Cell writtenCell(uint8_t character) const;
   void tell(platform::OutputStep::Kind kind, uint8_t character = 0);
 
   platform::VideoMemory& vm_;

@@ -81,15 +81,11 @@ class StreamItems : public DirectoryItems {
   }
 
  private:
-  // Where a text the walk seeks again and again (a list's end, a city) was
-  // last found: each is looked up in the index once a walk.
+  // Where a value the walk seeks again and again (the prefix, a list's end,
+  // a city) was last found: each is looked up in the index once a walk.
+  template <typename Key>
   struct Sought {
-    std::string_view text;  // the table's own
-    std::size_t at = 0;
-    bool used = false;
-  };
-  struct SoughtNumber {
-    float value = 0;
+    Key value{};  // a text is the table's own
     std::size_t at = 0;
     bool used = false;
   };
@@ -111,9 +107,9 @@ class StreamItems : public DirectoryItems {
     return at;
   }
   std::size_t nextText(std::string_view text) {
-    auto slot = std::find_if(sought_.begin(), sought_.end(), [&](const Sought& s) {
-      return s.used && sameShortText(s.text, text);
-    });
+    auto slot = std::find_if(
+        sought_.begin(), sought_.end(),
+        [&](const Sought<std::string_view>& s) { return s.used && sameShortText(s.value, text); });
     if (slot == sought_.end()) {
       const std::size_t first = table_.firstText(text);
       if (first == table_.size()) return first;
@@ -126,9 +122,9 @@ class StreamItems : public DirectoryItems {
 
   const DirectoryTable& table_ = DirectoryTable::stream();
   std::size_t at_ = 0;
-  std::array<Sought, 3> sought_{};
+  std::array<Sought<std::string_view>, 3> sought_{};
   std::size_t replaced_ = 0;
-  SoughtNumber wanted_;
+  Sought<float> wanted_;
 };
 
 }  // namespace

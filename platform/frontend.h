@@ -134,4 +134,10 @@ class Frontend {
   }
 };
 
+// Hands the screen to the front-end with its rows in order (VideoMemory::settle).
+inline void presentSettled(Frontend& frontend, VideoMemory& screen, ScreenCue cue) {
+  screen.settle();
+  frontend.present(screen, cue);
+}
+
 }  // namespace zonedial::platform

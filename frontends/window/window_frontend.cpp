@@ -306,7 +306,6 @@ bool WindowFrontend::Impl::takeSurface() {
     x11Put = X11Put::of(window, *surface);
   } else {
     staging.assign(static_cast<size_t>(surface->w) * surface->h, 0);
-    x11Put.reset();
   }
   return false;
 }

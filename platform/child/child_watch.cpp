@@ -29,39 +29,13 @@ bool watchReadable(int set, int fd) {
 }  // namespace
 
 ChildWatch::ChildWatch(int masterFd, pid_t child) : master_(masterFd) {
-  pidfd_ = openPidfd(child);
-  if (pidfd_ < 0) return;
-  set_ = epoll_create1(EPOLL_CLOEXEC);
-  if (set_ >= 0 && watchReadable(set_, master_) && watchReadable(set_, pidfd_)) return;
-  release();
-  master_ = masterFd;
-}
-
-ChildWatch::~ChildWatch() {
-  release();
-}
-
-ChildWatch::ChildWatch(ChildWatch&& other) noexcept
-    : master_(std::exchange(other.master_, -1)),
-      pidfd_(std::exchange(other.pidfd_, -1)),
-      set_(std::exchange(other.set_, -1)) {}
-
-ChildWatch& ChildWatch::operator=(ChildWatch&& other) noexcept {
-  if (this != &other) {
-    release();
-    master_ = std::exchange(other.master_, -1);
-    pidfd_ = std::exchange(other.pidfd_, -1);
-    set_ = std::exchange(other.set_, -1);
-  }
-  return *this;
-}
-
-void ChildWatch::release() {
-  if (set_ >= 0) close(set_);
-  if (pidfd_ >= 0) close(pidfd_);
-  set_ = -1;
-  pidfd_ = -1;
-  master_ = -1;
+  Descriptor pidfd(openPidfd(child));
+  if (!pidfd.valid()) return;
+  Descriptor set(epoll_create1(EPOLL_CLOEXEC));
+  if (!set.valid() || !watchReadable(set.get(), master_) || !watchReadable(set.get(), pidfd.get()))
+    return;
+  pidfd_ = std::move(pidfd);
+  set_ = std::move(set);
 }
 
 }  // namespace zonedial::platform

@@ -10,27 +10,22 @@
 
 #include <sys/types.h>
 
+#include "platform/files/host_open.h"
+
 namespace zonedial::platform {
 
 class ChildWatch {
  public:
   ChildWatch() = default;
   ChildWatch(int masterFd, pid_t child);
-  ~ChildWatch();
-  ChildWatch(ChildWatch&& other) noexcept;
-  ChildWatch& operator=(ChildWatch&& other) noexcept;
-  ChildWatch(const ChildWatch&) = delete;
-  ChildWatch& operator=(const ChildWatch&) = delete;
 
-  int fd() const { return set_ >= 0 ? set_ : master_; }
-  bool endIsWatched() const { return set_ >= 0; }
+  int fd() const { return set_.valid() ? set_.get() : master_; }
+  bool endIsWatched() const { return set_.valid(); }
 
  private:
-  void release();
-
   int master_ = -1;  // not ours
-  int pidfd_ = -1;
-  int set_ = -1;
+  Descriptor pidfd_;
+  Descriptor set_;
 };
 
 }  // namespace zonedial::platform
