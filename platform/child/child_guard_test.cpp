@@ -20,11 +20,13 @@ using namespace std::chrono_literals;
 pid_t startStubbornSession() {
   const pid_t pid = fork();
   if (pid == 0) {
-    setsid();
     signal(SIGHUP, SIG_IGN);
     signal(SIGTERM, SIG_IGN);
+    setsid();
     for (;;) pause();
   }
+  // Its session is there, and it is stubborn, before anyone may look for it.
+  while (pid > 0 && getsid(pid) != pid) std::this_thread::sleep_for(1ms);
   return pid;
 }
 
@@ -64,6 +66,10 @@ TEST(ChildGuardTest, DismissedItExitsAndIsReaped) {
 TEST(ChildGuardTest, TheProgramKilledTheSessionEnds) {
   int report[2];
   ASSERT_EQ(pipe(report), 0);
+  // Timed from before the fork: a busy machine may run this process late
+  // after the kill, never early, so the span seen is never shorter than the
+  // guard's.
+  const auto started = std::chrono::steady_clock::now();
   const pid_t program = fork();
   if (program == 0) {
     const pid_t child = startStubbornSession();
@@ -79,10 +85,9 @@ TEST(ChildGuardTest, TheProgramKilledTheSessionEnds) {
   int status = 0;
   waitpid(program, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  const auto killed = std::chrono::steady_clock::now();
   EXPECT_FALSE(gone(child)) << "the hang-up alone should not end it";
   EXPECT_TRUE(sessionGoneWithin(child, 3500ms));
-  EXPECT_GT(std::chrono::steady_clock::now() - killed, 1500ms) << "not a second between signals";
+  EXPECT_GT(std::chrono::steady_clock::now() - started, 1500ms) << "not a second between signals";
   if (!gone(child)) kill(child, SIGKILL);
 }
 
